@@ -1,0 +1,17 @@
+#include "platform/exe_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+std::string exeFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  std::string folder = exe.parent_path().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace platform

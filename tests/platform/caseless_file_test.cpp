@@ -1,0 +1,39 @@
+#include "platform/caseless_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class CaselessFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("torvis_caseless_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
+  fs::path dir;
+};
+
+TEST_F(CaselessFile, FindsFileWhateverItsCase) {
+  touch("DATA19.TXT");
+  auto found = platform::findCaseless(dir, "data19.txt");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->filename(), "DATA19.TXT");
+  EXPECT_FALSE(platform::findCaseless(dir, "data20.txt"));
+}
+
+TEST_F(CaselessFile, WriterRemovesEveryCaseVariant) {
+  touch("Deform.txt");
+  touch("DEFORM.TXT");
+  touch("other.txt");
+  platform::removeCaseVariants(dir / "deform.txt");
+  EXPECT_FALSE(fs::exists(dir / "Deform.txt"));
+  EXPECT_FALSE(fs::exists(dir / "DEFORM.TXT"));
+  EXPECT_TRUE(fs::exists(dir / "other.txt"));
+}
