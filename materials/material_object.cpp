@@ -22,9 +22,9 @@ constexpr std::size_t kNameLengthAt = 1;
 constexpr std::size_t kNameAt = 2;  // 200 bytes, up to 201
 constexpr std::size_t kDensityAt = 204;
 constexpr std::size_t kTypeAt = 212;
-constexpr std::size_t kCAt = 216;           // 36 doubles
-constexpr std::size_t kEAt = kCAt + 36 * 8;  // 504, 18 doubles
-constexpr std::size_t kEpsAt = kEAt + 18 * 8;  // 648, 9 doubles
+constexpr std::size_t kCAt = 216;                  // 36 doubles
+constexpr std::size_t kEAt = kCAt + 36 * 8;        // 504, 18 doubles
+constexpr std::size_t kEpsAt = kEAt + 18 * 8;      // 648, 9 doubles
 constexpr std::size_t kUnusedAt = kEpsAt + 9 * 8;  // 720
 constexpr std::size_t kYoungAt = kUnusedAt + 8;    // 728
 constexpr std::size_t kPoissonAt = kYoungAt + 8;   // 736
@@ -146,7 +146,9 @@ void MaterialObject::select(int i) {
   if (open_ && i >= 0 && i < count()) current_ = i;
 }
 
-void MaterialObject::selectLast() { select(count() - 1); }
+void MaterialObject::selectLast() {
+  select(count() - 1);
+}
 
 bool MaterialObject::read(MaterialRecord& record) const {
   if (!open_ || current_ < 0 || current_ >= count()) return false;
