@@ -41,6 +41,11 @@ class SlotList {
   std::vector<std::unique_ptr<Record>> items_;
 };
 
+template <class Record>
+void SlotList<Record>::compact() {
+  std::erase_if(items_, [](const std::unique_ptr<Record>& item) { return !item; });
+}
+
 class Vertex_List : public SlotList<VertexRecord> {
  public:
   /// Display attributes (colours 0x00BBGGRR).

@@ -1,0 +1,75 @@
+#include "model/object_2d.h"
+
+#include "model/number_text.h"
+
+#include <fstream>
+
+#include "platform/caseless_file.h"
+
+namespace model {
+
+Object_2D::Object_2D() { clear(); }
+
+void Object_2D::clear() {
+  Vertices.clear();
+  Edges.clear();
+  Areas.clear();
+  Comments.clear();
+  Nodes.clear();
+  MeshEdges.clear();
+  Elements.clear();
+  // The slot-0 placeholders; the hole is named "Отверстие 0".
+  Vertices.add(0, 0, 0);
+  Edges.add(0, 0);
+  Areas.addPoint(true, "", 0, 0);
+}
+
+void Object_2D::deleteSelectedVertices() {
+  // From the highest slot down: renumbering after one deletion never
+  // disturbs a slot still to be visited.
+  for (int n = Vertices.Count() - 1; n >= 1; --n) {
+    const VertexRecord* v = Vertices.get(n);
+    if (v && v->Selected) deleteVertex(n);
+  }
+  Vertices.compact();
+  Edges.compact();
+}
+
+void Object_2D::deleteVertex(int k) {
+  if (k < 1 || k >= Vertices.Count()) return;  // the placeholder is never deleted
+  Vertices.remove(k);
+  for (int i = 1; i < Edges.Count(); ++i) {
+    EdgeRecord* e = Edges.get(i);
+    if (!e) continue;
+    if (e->Start == k || e->End == k) {
+      Edges.remove(i);
+      continue;
+    }
+    e->Start = Vertices.countLive(e->Start);
+    e->End = Vertices.countLive(e->End);
+  }
+  Vertices.compact();
+}
+
+bool Object_2D::loadNodalResult(const std::string& fileName, int slot) {
+  if (slot < 1 || slot > kResultSlots) return false;
+  std::ifstream in(platform::resolveCaseless(fileName), std::ios::binary);
+  if (!in) return false;
+  // All values are read first, so a short or malformed file changes nothing.
+  std::vector<double> values;
+  std::string line;
+  while (static_cast<int>(values.size()) + 1 < Nodes.Count() && std::getline(in, line)) {
+    std::optional<double> value = firstNumberOfLine(line);
+    if (value) {
+      values.push_back(*value);
+    } else if (!isBlankLine(line)) {
+      return false;
+    }
+  }
+  if (static_cast<int>(values.size()) + 1 < Nodes.Count()) return false;
+  for (int i = 1; i < Nodes.Count(); ++i)
+    if (VertexRecord* node = Nodes.get(i)) node->Results[static_cast<std::size_t>(slot)] = values[i - 1];
+  return true;
+}
+
+}  // namespace model
