@@ -1,0 +1,67 @@
+#pragma once
+// Static condensation of the electric potentials for the eigenproblem.
+//
+// The constrained system of a piezoelectric body has the block form
+//     [ Kuu   C  ] [u]       [ Muu 0 ] [u]
+//     [ Cᵀ  −Kφφ ] [φ]  = λ · [ 0   0 ] [φ]
+// with Kφφ positive definite (the dielectric block enters the assembled
+// matrix negated). The potentials carry no mass, so φ = Kφφ⁻¹·Cᵀ·u and the
+// problem for the free displacements is (Kuu + C·Kφφ⁻¹·Cᵀ)·u = λ·Muu·u.
+//
+// The split is made on the whole constrained system (all matrices indexed by
+// equation, 0-based): every equation gets a role; the displacement part and
+// the potential part keep the order of the equations. Kuu, Muu and the
+// Cholesky factor of Kφφ are stored as envelopes of their own; the coupling
+// Cᵀ is kept as a list of entries (potential row, displacement column).
+//
+// Zero tests here are exact (x == 0): the block values scale with the length
+// unit, and a test against 1 would drop legitimate entries in SI units.
+#include <vector>
+
+#include "fem/eigen/envelope_matrix.h"
+
+namespace fem {
+
+/// What an equation of the constrained system becomes in the eigenproblem.
+enum class EquationRole {
+  Displacement,  ///< free displacement: an unknown of the condensed problem
+  Potential,     ///< free potential or electrode master: condensed out
+  Dropped,       ///< fixed equation, prescribed potential, electrode member
+};
+
+struct CondensedSystem {
+  std::vector<int> displacementEquations;  ///< equation of each condensed unknown (Nu)
+  std::vector<int> potentialEquations;     ///< equation of each potential unknown (Nφ)
+  EnvelopeMatrix kuu;                      ///< Kuu
+  EnvelopeMatrix muu;                      ///< Muu
+  EnvelopeMatrix phiFactor;                ///< Kφφ, then its Cholesky factor L (Kφφ = L·Lᵀ)
+  std::vector<int> couplingRow;            ///< potential index of each entry of Cᵀ
+  std::vector<int> couplingColumn;         ///< displacement index of each entry of Cᵀ
+  std::vector<double> couplingValue;       ///< value of each entry of Cᵀ
+  int choleskyFlag = 0;                    ///< 1 when a pivot of Kφφ was not positive
+
+  int nu() const { return static_cast<int>(displacementEquations.size()); }
+  int nphi() const { return static_cast<int>(potentialEquations.size()); }
+  int nc() const { return static_cast<int>(couplingValue.size()); }
+};
+
+/// Splits the constrained stiffness `k` and mass `m` (same envelope
+/// structure) by `roles` and factorises the positive dielectric block.
+CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
+                         const std::vector<EquationRole>& roles);
+
+/// Cholesky factorisation L·Lᵀ in place on the envelope. Returns 1 (the
+/// flag) when a pivot is not positive; that pivot is replaced by √|pivot|
+/// (or 1 when it is zero) so that the factor stays usable, else 0.
+int choleskyInPlace(EnvelopeMatrix& a);
+
+/// Solves L·Lᵀ·x = b in place with a factor from choleskyInPlace.
+void choleskySolve(const EnvelopeMatrix& factor, double* b);
+
+/// φ = Kφφ⁻¹·Cᵀ·u for a condensed displacement vector u (Nu values).
+std::vector<double> potentialsFor(const CondensedSystem& s, const double* u);
+
+/// y = (Kuu + C·Kφφ⁻¹·Cᵀ)·u, the condensed stiffness applied to u.
+std::vector<double> condensedStiffnessTimes(const CondensedSystem& s, const double* u);
+
+}  // namespace fem
