@@ -1,0 +1,188 @@
+#include "fem/eigen/eigen_files.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "fem/fortran_io.h"
+#include "platform/caseless_file.h"
+#include "platform/text_encoding.h"
+
+namespace fem {
+namespace {
+
+/// A result or scratch file written line by line through a buffer.
+class LineFile {
+ public:
+  LineFile(const std::filesystem::path& folder, const std::string& name) : path_(folder / name) {
+    platform::removeCaseVariants(path_);
+    out_.open(path_, std::ios::binary | std::ios::trunc);
+    if (!out_) throw std::runtime_error(path_.filename().string() + ": cannot be created");
+  }
+  ~LineFile() { out_.flush(); }
+  void line(const std::string& text) { out_ << text << kLineEnd; }
+  void integer(long long v) { line(formatIWide(v, 5)); }
+  void real(double v) { line(formatE(v, 21, 14, 'D')); }
+  void reals(const double* v, size_t count) {
+    for (size_t i = 0; i < count; ++i) real(v[i]);
+  }
+  void close() {
+    out_.close();
+    if (!out_) throw std::runtime_error(path_.filename().string() + ": write failed");
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::ofstream out_;
+};
+
+/// Envelope index in the files' 1-based form: XENV(i) = xenv[i-1] + 1.
+void writeIndex(LineFile& f, const EnvelopeMatrix& a) {
+  for (std::int64_t x : a.xenv) f.integer(x + 1);
+}
+
+void writeIndexFile(const std::filesystem::path& folder, const std::string& name,
+                    const EnvelopeMatrix& a) {
+  LineFile f(folder, name);
+  writeIndex(f, a);
+  f.close();
+}
+
+void writeValues(const std::filesystem::path& folder, const std::string& name,
+                 const std::vector<double>& v) {
+  LineFile f(folder, name);
+  f.reals(v.data(), v.size());
+  f.close();
+}
+
+void writeIntegers(const std::filesystem::path& folder, const std::string& name,
+                   const std::vector<int>& v, int offset) {
+  LineFile f(folder, name);
+  for (int x : v) f.integer(x + offset);
+  f.close();
+}
+
+}  // namespace
+
+void writeScratchFiles(const std::filesystem::path& folder, const EnvelopeMatrix& k,
+                       const EnvelopeMatrix& m, const std::vector<double>& sign,
+                       const CondensedSystem& s, const EigenScale& scale) {
+  const int neqns = k.n();
+  {
+    LineFile f(folder, "DATA100.TXT");
+    f.integer(neqns);
+    f.line(formatIWide(s.nu(), 5) + formatIWide(s.nu(), 5) + formatIWide(s.nphi(), 5) +
+           formatIWide(s.nc(), 5));
+    f.real(scale.s1);
+    f.real(scale.s2);
+    f.close();
+  }
+  writeIndexFile(folder, "DATA107.TXT", k);
+  {
+    // XENVS(NEQNS+1) + 1 values each: the envelope and two trailing zeros.
+    LineFile f(folder, "DATA108.TXT");
+    for (const EnvelopeMatrix* a : {&k, &m}) {
+      f.reals(a->env.data(), a->env.size());
+      f.real(0.0);
+      f.real(0.0);
+    }
+    f.close();
+  }
+  {
+    LineFile f(folder, "DATA109.TXT");
+    f.reals(k.diag.data(), k.diag.size());
+    f.reals(m.diag.data(), m.diag.size());
+    f.reals(sign.data(), sign.size());
+    f.close();
+  }
+  {
+    LineFile f(folder, "DATA101.TXT");
+    writeIndex(f, s.kuu);
+    for (int e : s.displacementEquations) f.integer(e + 1);
+    f.close();
+  }
+  writeValues(folder, "DATA102.TXT", s.kuu.env);
+  writeValues(folder, "DATA103.TXT", s.kuu.diag);
+  writeIndexFile(folder, "DATA104.TXT", s.muu);
+  writeValues(folder, "DATA105.TXT", s.muu.env);
+  writeValues(folder, "DATA106.TXT", s.muu.diag);
+  writeIndexFile(folder, "DATA110.TXT", s.phiFactor);
+  writeValues(folder, "DATA111.TXT", s.phiFactor.env);
+  writeValues(folder, "DATA112.TXT", s.phiFactor.diag);
+  writeIntegers(folder, "DATA113.TXT", s.couplingRow, 1);
+  writeIntegers(folder, "DATA114.TXT", s.couplingColumn, 1);
+  writeValues(folder, "DATA115.TXT", s.couplingValue);
+}
+
+void clearResultFiles(const std::filesystem::path& folder) {
+  for (const char* name : {"DEFORM.TXT", "DEFORMf.TXT", "DATA1000.TXT", "DATA116.TXT",
+                           "DATA300.TXT"}) {
+    LineFile f(folder, name);
+    f.close();
+  }
+}
+
+void writeFrequencies(const std::filesystem::path& folder, const std::vector<PassResult>& passes) {
+  LineFile f(folder, "DATA1000.TXT");
+  for (const PassResult& p : passes) f.reals(p.omega.data(), p.omega.size());
+  f.close();
+}
+
+void writeRawVectors(const std::filesystem::path& folder, const std::vector<PassResult>& passes,
+                     int n) {
+  LineFile f(folder, "DATA116.TXT");
+  for (const PassResult& p : passes) {
+    const size_t modes = p.vectors.size() / std::max<size_t>(1, n);
+    f.integer(static_cast<long long>(modes));
+    f.reals(p.vectors.data(), modes * n);
+  }
+  f.close();
+}
+
+void writePassCount(const std::filesystem::path& folder, int passes) {
+  LineFile f(folder, "DATA300.TXT");
+  f.integer(passes);
+  f.close();
+}
+
+std::string nodalLine(int number, double u, double v, double phi) {
+  return formatIWide(number, 5) + " " + formatE(u, 21, 14) + " " + formatE(v, 21, 14) + " " +
+         formatE(phi, 21, 14);
+}
+
+void writeModeShapes(const std::filesystem::path& folder, const std::vector<ModeShape>& modes) {
+  LineFile withCounts(folder, "DEFORMf.TXT");
+  LineFile plain(folder, "DEFORM.TXT");
+  for (const ModeShape& mode : modes) {
+    const int nfull = static_cast<int>(mode.u.size());
+    withCounts.integer(nfull);
+    for (int n = 0; n < nfull; ++n) {
+      const std::string text = nodalLine(n + 1, mode.u[n], mode.v[n], mode.phi[n]);
+      withCounts.line(text);
+      plain.line(text);
+    }
+  }
+  withCounts.close();
+  plain.close();
+}
+
+std::string runLogText(double omega, const EigenScale& scale, int choleskyFlag,
+                       const std::vector<ModeShape>& modes) {
+  std::string text = " OMEGA=" + formatE(omega, 12, 5, 'D') + kLineEnd;
+  // The scale factors of length, stiffness and mass, and the two products
+  // that enter the frequencies: s1 and s2.
+  for (double v : {1.0, scale.s1, scale.s2, scale.s1, scale.s2})
+    text += formatE(v, 21, 14, 'D') + kLineEnd;
+  text += formatIWide(choleskyFlag, 5) + kLineEnd;
+  const std::string heading = platform::utf8ToCp1251("Решение системы исходная нумерация");
+  const std::string node = platform::utf8ToCp1251("УЗЕЛ N=");
+  for (const ModeShape& mode : modes) {
+    text += heading + kLineEnd;
+    for (size_t n = 0; n < mode.u.size(); ++n)
+      text += node + formatI(static_cast<long long>(n + 1), 3) + " u=" +
+              formatE(mode.u[n], 17, 10, 'D') + " v=" + formatE(mode.v[n], 17, 10, 'D') +
+              " fi=" + formatE(mode.phi[n], 17, 10, 'D') + kLineEnd;
+  }
+  return text;
+}
+
+}  // namespace fem

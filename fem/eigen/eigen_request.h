@@ -1,0 +1,40 @@
+#pragma once
+// The eigenvalue request of one run, read from DATA19.TXT (one value a line,
+// integers "(I5)", reals "(D21.14)"):
+//   1 mode: 1 = sweep of passes up to a frequency limit, else one pass
+//   2 largest condensed size N accepted      3 largest NEV accepted
+//   4 restart iterations allowed             5 convergence tolerance
+//   6 initial shift (a frequency, rad/s)     7 NEV, eigenvalues per pass
+//   8 1 = compute mode shapes                9 spectrum part 1..5 (one pass)
+//  10 sweep only: start shift               11 sweep only: upper limit
+// Shifts are frequencies; the eigenproblem is shifted by their square. The
+// shift is kept in single precision, as the request form stores it.
+#include <filesystem>
+
+#include "fem/eigen/lanczos.h"
+
+namespace fem {
+
+struct EigenRequest {
+  int mode = 0;
+  int maxEquations = 5000;  ///< MAXN: largest condensed size N
+  int maxEigenvalues = 10;  ///< MAXNEV: largest NEV
+  int maxIterations = 300;
+  double tol = 0.0;
+  float shift = 0.0f;  ///< starting shift as a frequency
+  int nev = 3;
+  bool wantVectors = true;
+  SpectrumPart which = SpectrumPart::LA;
+  double sweepLimit = 0.0;  ///< upper frequency of a sweep (0 in one-pass mode)
+
+  bool sweep() const { return mode == 1; }
+  /// Lanczos vectors for `nev` eigenvalues of a problem of size n:
+  /// max(10, 2·nev + 1), at most n.
+  static int lanczosVectors(int nev, int n);
+};
+
+/// Reads DATA19.TXT in `folder`; throws InputError (file, line, what is
+/// wrong) when it is missing, short or holds values outside their range.
+EigenRequest readEigenRequest(const std::filesystem::path& folder);
+
+}  // namespace fem
