@@ -54,3 +54,8 @@ inline constexpr const char* kGetVerMinor = "GetVerMinor";
 //   void GETDESCRIPTION(std::string* description);
 //   void Solve2D(model::Object_2D** model);  void BuildMesh2D(model::Object_2D** model);
 //   int GetVerMajor();  int GetVerMinor();
+
+/// Dynamic property of the host's QCoreApplication that the host sets to
+/// true when its main window closes. A plug-in waiting for its solver
+/// program gives up the wait when it sees it (the program keeps running).
+inline constexpr const char* kHostClosingProperty = "torvisClosing";

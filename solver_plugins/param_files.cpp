@@ -1,0 +1,139 @@
+#include "solver_plugins/param_files.h"
+
+#include <cstdint>
+#include <fstream>
+
+#include "platform/caseless_file.h"
+#include "platform/io_error.h"
+#include "solver_plugins/fixed_format.h"
+
+namespace solver_plugins {
+namespace {
+
+/// Reads `field` from line `index` when every line up to it was a number.
+struct LineCursor {
+  const std::vector<std::string>& lines;
+  bool ok = true;
+  void integer(std::size_t index, int& field) {
+    long long v = 0;
+    ok = ok && index < lines.size() && parseInteger(lines[index], v) && v >= INT32_MIN &&
+         v <= INT32_MAX;
+    if (ok) field = static_cast<int>(v);
+  }
+  void real(std::size_t index, double& field) {
+    double v = 0;
+    ok = ok && index < lines.size() && parseReal(lines[index], v);
+    if (ok) field = v;
+  }
+};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> readLines(const fs::path& path, std::size_t maxLines) {
+  const auto found = platform::findCaseless(path.parent_path(), path.filename().string());
+  if (!found) return std::nullopt;
+  std::ifstream in(*found, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < maxLines && std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
+  platform::removeCaseVariants(path);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw platform::IoError(path.filename().string(), "cannot create the file");
+  for (const auto& line : lines) out << line << "\r\n";
+  out.flush();
+  if (!out) throw platform::IoError(path.filename().string(), "cannot write the file");
+}
+
+bool readEigenSearchParams(const fs::path& folder, EigenSearchParams& p) {
+  const auto lines = readLines(folder / kEigenParamsFile, 11);
+  if (!lines) return false;
+  LineCursor c{*lines};
+  c.integer(0, p.searchMode);
+  c.integer(1, p.maxEquations);
+  c.integer(2, p.maxEigenvalues);
+  c.integer(3, p.maxIterations);
+  c.real(4, p.tolerance);
+  c.real(5, p.shift);
+  c.integer(6, p.eigenCount);
+  c.integer(7, p.needVectors);
+  c.integer(8, p.spectrumPart);
+  c.real(9, p.w1);
+  c.real(10, p.w2);
+  return true;
+}
+
+void writeEigenSearchParams(const fs::path& folder, const EigenSearchParams& p) {
+  writeLines(folder / kEigenParamsFile,
+             {formatI5(p.searchMode), formatI5(p.maxEquations), formatI5(p.maxEigenvalues),
+              formatI5(p.maxIterations), formatR(p.tolerance), formatR(p.shift),
+              formatI5(p.eigenCount), formatI5(p.needVectors), formatI5(p.spectrumPart),
+              formatR(p.w1), formatR(p.w2)});
+}
+
+std::optional<AxisStaticParams> readAxisStaticParams(const fs::path& folder) {
+  const auto lines = readLines(folder / kAxisStaticParamsFile, 2);
+  if (!lines) return std::nullopt;
+  AxisStaticParams p;
+  LineCursor c{*lines};
+  c.integer(0, p.variant);
+  c.integer(1, p.memoryScheme);
+  if (!c.ok) return std::nullopt;
+  return p;
+}
+
+void writeAxisStaticParams(const fs::path& folder, const AxisStaticParams& p) {
+  writeLines(folder / kAxisStaticParamsFile, {formatN(p.variant), formatN(p.memoryScheme)});
+}
+
+SolverIni readSolverIni(const fs::path& folder) {
+  SolverIni ini;
+  const auto lines = readLines(folder / kSolverIniFile, 3);
+  if (!lines) return ini;
+  LineCursor c{*lines};
+  c.integer(0, ini.scheme);
+  ini.scheme = ini.scheme <= 0 ? 0 : 1;
+  if (lines->size() >= 3) c.real(2, ini.frequency);
+  return ini;
+}
+
+std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder) {
+  const auto lines = readLines(folder / kPlaneHarmParamsFile, 3);
+  if (!lines || lines->size() < 3) return std::nullopt;
+  PlaneHarmParams p;
+  LineCursor c{*lines};
+  c.integer(0, p.variant);
+  if (!c.ok) return std::nullopt;
+  p.memoryScheme = (*lines)[1];
+  p.frequency = (*lines)[2];
+  return p;
+}
+
+void writePlaneHarmParams(const fs::path& folder, int variant, const std::string& memoryScheme,
+                          double frequency) {
+  writeLines(folder / kPlaneHarmParamsFile,
+             {formatN(variant), memoryScheme, formatR(frequency)});
+}
+
+std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder) {
+  const auto lines = readLines(folder / kAxisHarmParamsFile, 3);
+  if (!lines || lines->size() < 3) return std::nullopt;
+  AxisHarmParams p;
+  LineCursor c{*lines};
+  c.integer(1, p.memoryScheme);
+  if (!c.ok) return std::nullopt;
+  p.frequency = (*lines)[2];
+  return p;
+}
+
+void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency) {
+  writeLines(folder / kAxisHarmParamsFile, {"0", formatN(memoryScheme), formatR(frequency)});
+}
+
+}  // namespace solver_plugins

@@ -1,0 +1,86 @@
+#pragma once
+// The parameter files the plug-ins' windows write in the "solvers" folder
+// and the input writer reads. Readers take the lines in order and stop at
+// the first line that is missing or not a number; the fields read so far
+// are kept. Writers replace the file (CR LF line ends) and throw
+// platform::IoError when it cannot be written.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace solver_plugins {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kEigenParamsFile = "DATA19.TXT";
+inline constexpr const char* kAxisStaticParamsFile = "Plane_param.ini";
+inline constexpr const char* kSolverIniFile = "solver.ini";
+inline constexpr const char* kPlaneHarmParamsFile = "plane_param.ini";
+inline constexpr const char* kAxisHarmParamsFile = "symm_param.ini";
+
+/// "DATA19.TXT" (planemodes, axismodes): the eigenvalue search. The
+/// defaults are the initial values of the options window.
+struct EigenSearchParams {
+  int searchMode = 0;       ///< 0 "Выборочные частоты", 1 "Интервал частот"
+  int maxEquations = 5000;
+  int maxEigenvalues = 10;
+  int maxIterations = 3000;
+  double tolerance = 1e-8;
+  double shift = 0;
+  int eigenCount = 3;
+  int needVectors = 1;      ///< 1 compute eigenvectors, 0 not
+  int spectrumPart = 1;     ///< 1..5 for "LA", "SA", "LM", "SM", "BE"
+  double w1 = 0;
+  double w2 = 0;
+};
+/// Reads into `params` line by line; false when the file cannot be opened.
+bool readEigenSearchParams(const fs::path& folder, EigenSearchParams& params);
+void writeEigenSearchParams(const fs::path& folder, const EigenSearchParams& params);
+
+/// "Plane_param.ini" of axisstatic: task variant (1 "Плоская", 2
+/// "Плоско-напряженная") and memory scheme, both written without blanks.
+struct AxisStaticParams {
+  int variant = 0;
+  int memoryScheme = 0;
+};
+std::optional<AxisStaticParams> readAxisStaticParams(const fs::path& folder);
+void writeAxisStaticParams(const fs::path& folder, const AxisStaticParams& params);
+
+/// "solver.ini" of axisstatic (nothing in the system writes it): line 1 the
+/// scheme index, clamped to 0 or 1; line 2 ignored; line 3 the angular
+/// frequency. Missing values are 0.
+struct SolverIni {
+  int scheme = 0;
+  double frequency = 0;
+};
+SolverIni readSolverIni(const fs::path& folder);
+
+/// "plane_param.ini" of planeharm: line 1 task variant (0 "Плоская", 1
+/// "Плоско-напряженная"), line 2 the memory scheme as typed, line 3 the
+/// angular frequency in R form.
+struct PlaneHarmParams {
+  int variant = 0;
+  std::string memoryScheme = "3";
+  std::string frequency = " 0.00000000000000E+00";  ///< line 3 as in the file
+};
+std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder);
+/// Writes the variant, the memory text and `frequency` in R form.
+void writePlaneHarmParams(const fs::path& folder, int variant, const std::string& memoryScheme,
+                          double frequency);
+
+/// "symm_param.ini" of axisharm: line 1 "0", line 2 the memory scheme,
+/// line 3 the angular frequency in R form.
+struct AxisHarmParams {
+  int memoryScheme = 3;
+  std::string frequency = " 0.00000000000000E+00";  ///< line 3 as in the file
+};
+std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder);
+void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency);
+
+/// Lines of a text file without their line ends; empty when it cannot be read.
+std::optional<std::vector<std::string>> readLines(const fs::path& path, std::size_t maxLines);
+/// Replaces a file by the given lines, each ended by CR LF.
+void writeLines(const fs::path& path, const std::vector<std::string>& lines);
+
+}  // namespace solver_plugins

@@ -1,0 +1,313 @@
+#include "solver_plugins/solver_input.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/caseless_file.h"
+#include "platform/io_error.h"
+#include "solver_plugins/fixed_format.h"
+#include "solver_plugins/param_files.h"
+
+namespace solver_plugins {
+namespace {
+
+namespace fs = std::filesystem;
+using model::EdgeRecord;
+using model::Object_2D;
+using model::SubAreaPoint;
+using model::VertexRecord;
+
+/// One exchange file being written; every failure throws IoError naming it,
+/// and a value without an R form throws a range error naming it too.
+class ExchangeFile {
+ public:
+  ExchangeFile(const fs::path& folder, const std::string& name) : name_(name) {
+    platform::removeCaseVariants(folder / name);
+    out_.open(folder / name, std::ios::binary | std::ios::trunc);
+    if (!out_) throw platform::IoError(name_, "cannot create the file");
+  }
+  ExchangeFile& operator<<(const std::string& text) {
+    out_ << text;
+    return *this;
+  }
+  std::string r(long double value) const {
+    try {
+      return formatR(value);
+    } catch (const std::range_error& e) {
+      throw std::range_error(name_ + ": " + e.what());
+    }
+  }
+  void endLine() {
+    out_ << "\r\n";
+    if (!out_) throw platform::IoError(name_, "cannot write the file");
+  }
+  void close() {
+    out_.close();
+    if (!out_) throw platform::IoError(name_, "cannot write the file");
+  }
+
+ private:
+  std::string name_;
+  std::ofstream out_;
+};
+
+// Records of empty slots (between a deletion and the compaction) are written
+// as all-zero records so that line k stays item k.
+template <class List>
+const auto& recordAt(const List& list, int i) {
+  using Record = std::remove_pointer_t<decltype(list.get(i))>;
+  static const Record empty{};
+  const auto* record = list.get(i);
+  return record ? *record : empty;
+}
+
+std::vector<const SubAreaPoint*> materialsOf(const Object_2D& m) {
+  std::vector<const SubAreaPoint*> areas;
+  for (int i = 1; i < m.Areas.Count(); ++i) {
+    const SubAreaPoint* a = m.Areas.get(i);
+    if (a && !a->IsHole) areas.push_back(a);
+  }
+  return areas;
+}
+
+bool hasPointCondition(const VertexRecord& v) {
+  const auto& p = v.Props;
+  return p.UnxKind + p.UtyKind + p.FnxKind + p.FtyKind > 0;
+}
+
+void writeTaskParameters(SolverKind kind, const fs::path& folder) {
+  const bool eigen = traitsOf(kind).eigenfrequencies;
+  if (eigen) {
+    // The configuration window of the eigenfrequency plug-ins keeps no
+    // state: its initial values (variant 0 resp. 1, memory scheme 3) count.
+    ExchangeFile f(folder, "data1.txt");
+    f << formatI5(kind == SolverKind::AxisModes ? 1 : 0);
+    f.endLine();
+    f << formatI5(3);
+    f.endLine();
+    f << f.r(0);
+    f.endLine();
+    f.close();
+    return;
+  }
+  // The other members build "DATA1.TXT" from their own parameter files; a
+  // parameter file that is missing or unreadable counts as the initial
+  // values of the options window.
+  std::vector<std::string> lines;
+  if (kind == SolverKind::AxisStatic) {
+    const AxisStaticParams p = readAxisStaticParams(folder).value_or(AxisStaticParams{1, 3});
+    lines = {formatN(p.variant), formatN(p.memoryScheme), formatR(readSolverIni(folder).frequency)};
+  } else if (kind == SolverKind::PlaneHarm) {
+    // The window stores 0 (plane strain) or 1 (plane stress); the solver
+    // selects plane stress with 2, so the variant is written as stored + 1.
+    const PlaneHarmParams p = readPlaneHarmParams(folder).value_or(PlaneHarmParams{});
+    const int variant = p.variant == 1 ? 1 : 0;
+    std::error_code ec;
+    if (auto old = platform::findCaseless(folder, "DATA1.TXT")) fs::remove(*old, ec);
+    lines = {formatN(variant + 1), p.memoryScheme, p.frequency};
+  } else {
+    const AxisHarmParams p = readAxisHarmParams(folder).value_or(AxisHarmParams{});
+    if (auto file = readLines(folder / kAxisHarmParamsFile, 3); file && file->size() >= 3)
+      lines = *file;  // copied unchanged
+    else
+      lines = {"0", formatN(p.memoryScheme), p.frequency};
+  }
+  writeLines(folder / "DATA1.TXT", lines);
+}
+
+void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
+  ExchangeFile f(folder, "data11.txt");
+  const int count = m.Nodes.Count() - 1;
+  f << (traitsOf(kind).eigenfrequencies ? formatI5(count) : formatN(count));
+  f.endLine();
+  for (int i = 1; i < m.Nodes.Count(); ++i) {
+    const VertexRecord& v = recordAt(m.Nodes, i);
+    f << f.r(v.X) << " " << f.r(v.Y) << " " << f.r(0);
+    f.endLine();
+  }
+  f.close();
+}
+
+void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
+  ExchangeFile f(folder, "data12.txt");
+  f << formatN(m.MeshEdges.Count() - 1);
+  f.endLine();
+  for (int i = 1; i < m.MeshEdges.Count(); ++i) {
+    const EdgeRecord& e = recordAt(m.MeshEdges, i);
+    f << formatI5(e.Start) << formatI5(e.End) << formatB5(false)
+      << formatI5(e.Props.BoundaryMark);
+    f.endLine();
+  }
+  f.close();
+}
+
+void writeElements(const Object_2D& m, const fs::path& folder) {
+  ExchangeFile f(folder, "data13.txt");
+  f << formatN(m.Elements.Count() - 1);
+  f.endLine();
+  auto onBoundary = [&](int edge) {
+    const EdgeRecord* e = m.MeshEdges.get(edge);
+    return e != nullptr && e->Props.BoundaryMark != 0;
+  };
+  for (int i = 1; i < m.Elements.Count(); ++i) {
+    const auto& el = recordAt(m.Elements, i);
+    const bool boundary = onBoundary(el.E1) || onBoundary(el.E2) || onBoundary(el.E3);
+    f << formatI5(el.E1) << formatI5(el.E2) << formatI5(el.E3) << formatI5(boundary ? 1 : 0);
+    f.endLine();
+  }
+  f.close();
+}
+
+void writeMaterials(const Object_2D& m, const fs::path& folder) {
+  const auto materials = materialsOf(m);
+  {
+    ExchangeFile f(folder, "DATA14.TXT");
+    f << formatI5(static_cast<long long>(materials.size()));
+    f.endLine();
+    for (const SubAreaPoint* a : materials) {
+      f << formatL(a->Ux) << formatL(a->Uy) << formatL(a->Uz) << formatL(a->Phi)
+        << formatL(a->Psi) << formatL(a->Thau);
+      f.endLine();
+    }
+    f.close();
+  }
+  {
+    ExchangeFile f(folder, "DATA15.TXT");
+    for (int i = 1; i < m.Elements.Count(); ++i) {
+      f << formatI5(recordAt(m.Elements, i).Area);
+      f.endLine();
+    }
+    f.close();
+  }
+  {
+    ExchangeFile f(folder, "DATA16.TXT");
+    for (const SubAreaPoint* a : materials) {
+      f << f.r(a->Angle);
+      f.endLine();
+    }
+    f.close();
+  }
+  ExchangeFile f(folder, "CC.TXT");
+  for (const SubAreaPoint* a : materials) {
+    const auto& mat = a->Material;
+    f << f.r(mat.Density);
+    f.endLine();
+    for (int r = 0; r < 6; ++r) {
+      for (int c = 0; c < 6; ++c) f << f.r(mat.c(r, c)) << " ";
+      f.endLine();
+    }
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 6; ++c) f << f.r(mat.e(r, c)) << " ";
+      f.endLine();
+    }
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) f << f.r(mat.eps(r, c)) << " ";
+      f.endLine();
+    }
+  }
+  f.close();
+}
+
+void writePointConditions(const Object_2D& m, const fs::path& folder) {
+  std::vector<int> qualifying;
+  for (int i = 1; i < m.Vertices.Count(); ++i) {
+    const VertexRecord* v = m.Vertices.get(i);
+    if (v && hasPointCondition(*v)) qualifying.push_back(i);
+  }
+  {
+    ExchangeFile f(folder, "GRVF.TXT");
+    for (int i : qualifying) {
+      const auto& p = m.Vertices.get(i)->Props;
+      f << f.r(p.Unx) << " " << f.r(p.Uty) << " " << f.r(p.Fnx) << " " << f.r(p.Fty) << " "
+        << f.r(p.NormalX) << " " << f.r(p.NormalY);
+      f.endLine();
+    }
+    if (qualifying.empty()) f.endLine();
+    f.close();
+  }
+  ExchangeFile f(folder, "GRF.TXT");
+  f << formatI5(static_cast<long long>(qualifying.size()));
+  f.endLine();
+  if (qualifying.empty()) {
+    f.endLine();
+    f.endLine();
+  }
+  for (int i : qualifying) {
+    const auto& p = m.Vertices.get(i)->Props;
+    f << formatI5(i) << " " << formatI5(p.UnxKind) << " " << formatI5(p.UtyKind) << " "
+      << formatI5(p.FnxKind) << " " << formatI5(p.FtyKind);
+    f.endLine();
+  }
+  f.close();
+}
+
+void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
+  {
+    ExchangeFile f(folder, "gr.txt");
+    f << formatN(m.Edges.Count() - 1);
+    f.endLine();
+    int electrode = 0;
+    for (int i = 1; i < m.Edges.Count(); ++i) {
+      const EdgeRecord& e = recordAt(m.Edges, i);
+      const auto& p = e.Props;
+      const int number = p.PhiKind == 2 ? ++electrode : 0;
+      f << formatI5(e.Start) << formatI5(e.End) << formatI5(number) << formatB5(p.Un)
+        << formatB5(p.Ut) << formatI5(p.PhiKind) << formatI5(p.SigmaNKind)
+        << formatI5(p.SigmaTKind) << formatB5(p.Dn);
+      f.endLine();
+    }
+    f.close();
+  }
+  ExchangeFile f(folder, "grusf.txt");
+  for (int i = 1; i < m.Edges.Count(); ++i) {
+    const auto& p = recordAt(m.Edges, i).Props;
+    const long double values[] = {p.Un_s1,     p.Un_s2,     p.Ut_s1,     p.Ut_s2,
+                                  p.Phi_s1,    p.Phi_s2,    p.SigmaN_s1, p.SigmaN_s2,
+                                  p.SigmaT_s1, p.SigmaT_s2, p.Dn_s1};
+    for (long double v : values) f << f.r(v) << " ";
+    f << f.r(p.Dn_s2) << f.r(0) << " " << f.r(0);
+    f.endLine();
+  }
+  f.close();
+}
+
+}  // namespace
+
+bool WriteSolverInput(const model::Object_2D& m, SolverKind kind, const fs::path& folder,
+                      platform::UserMessages& messages) {
+  const char* caption = "Ошибка выполнения решения";
+  // The task parameter file of the members that build it from their own
+  // parameter files passes its failures without a message.
+  if (traitsOf(kind).eigenfrequencies) {
+    try {
+      writeTaskParameters(kind, folder);
+    } catch (const platform::IoError&) {
+      messages.show(caption, "Не могу провести запись на диск.");
+      return false;
+    }
+  } else {
+    try {
+      writeTaskParameters(kind, folder);
+    } catch (const std::exception&) {
+    }
+  }
+  try {
+    writeNodes(m, kind, folder);
+    writeMeshEdges(m, folder);
+    writeElements(m, folder);
+    writeMaterials(m, folder);
+    writePointConditions(m, folder);
+    writeEdgeConditions(m, folder);
+  } catch (const platform::IoError&) {
+    messages.show(caption, "Не могу провести запись на диск.");
+    return false;
+  } catch (const std::range_error& e) {
+    messages.show(caption, std::string("Число не помещается в поле из 21 символа: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace solver_plugins

@@ -1,0 +1,36 @@
+#include "solver_plugins/window_helpers.h"
+
+#include "platform/user_messages.h"
+#include "solver_plugins/fixed_format.h"
+
+namespace solver_plugins {
+
+void setUpSolverWindow(QDialog* window) {
+  window->setWindowTitle(QStringLiteral("Параметры решателя"));
+  window->setWindowFlag(Qt::Tool, true);
+}
+
+QSpinBox* integerSpin(const char* name, int value, QWidget* parent) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setRange(0, 99999);
+  spin->setValue(value);
+  return spin;
+}
+
+QLineEdit* textField(const char* name, const QString& text, QWidget* parent) {
+  auto* field = new QLineEdit(text, parent);
+  field->setObjectName(name);
+  return field;
+}
+
+bool fieldValue(const QLineEdit* field, const QString& label, double& value) {
+  if (parseReal(field->text().toStdString(), value)) return true;
+  platform::messageSink().show(
+      "Параметры решателя",
+      ("\"" + field->text() + "\" не является числом (поле \"" + label + "\").").toStdString(),
+      platform::UserMessages::Icon::Warning);
+  return false;
+}
+
+}  // namespace solver_plugins

@@ -1,0 +1,20 @@
+#pragma once
+// Small helpers shared by the plug-ins' windows.
+#include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QString>
+
+namespace solver_plugins {
+
+/// Tool window titled "Параметры решателя".
+void setUpSolverWindow(QDialog* window);
+/// An integer spin box named `name` with the value range the exchange files can hold.
+QSpinBox* integerSpin(const char* name, int value, QWidget* parent);
+/// A text field named `name`.
+QLineEdit* textField(const char* name, const QString& text, QWidget* parent);
+/// Reads a field as a real; reports a text that is no number (naming the
+/// field by its label) through the message sink and returns false.
+bool fieldValue(const QLineEdit* field, const QString& label, double& value);
+
+}  // namespace solver_plugins
