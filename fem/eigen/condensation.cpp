@@ -15,16 +15,16 @@ EnvelopeMatrix principalSubmatrix(const EnvelopeMatrix& a, const std::vector<int
   std::vector<int> widths(n, 0);
   int lowest = 0;  // first list position whose equation may lie in row r's envelope
   for (int r = 0; r < n; ++r) {
-    const int first = a.firstColumn(rows[r]);
+    const int first = a.first(rows[r]);
     while (lowest < r && rows[lowest] < first) ++lowest;
     widths[r] = r - lowest;
   }
-  EnvelopeMatrix s = EnvelopeMatrix::withWidths(widths);
+  EnvelopeMatrix s = envelopeWithWidths(widths);
   for (int r = 0; r < n; ++r) {
-    s.diag[r] = factor * a.diag[rows[r]];
+    s.DIAG[r] = factor * a.DIAG[rows[r]];
     const int first = r - widths[r];
-    double* out = s.env.data() + s.xenv[r];
-    for (int c = first; c < r; ++c) out[c - first] = factor * a.at(rows[r], rows[c]);
+    double* out = s.row(r);
+    for (int c = first; c < r; ++c) out[c - first] = factor * a.value(rows[r], rows[c]);
   }
   return s;
 }
@@ -33,9 +33,9 @@ EnvelopeMatrix principalSubmatrix(const EnvelopeMatrix& a, const std::vector<int
 
 CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
                          const std::vector<EquationRole>& roles) {
-  assert(k.n() == m.n() && static_cast<int>(roles.size()) == k.n());
+  assert(k.NEQNS == m.NEQNS && static_cast<int>(roles.size()) == k.NEQNS);
   CondensedSystem s;
-  const int neqns = k.n();
+  const int neqns = k.NEQNS;
   std::vector<int> index(neqns, -1);  // position in its part
   for (int e = 0; e < neqns; ++e) {
     if (roles[e] == EquationRole::Displacement) {
@@ -54,8 +54,8 @@ CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
   // the lower triangle on either side of the diagonal.
   for (int e = 0; e < neqns; ++e) {
     if (roles[e] == EquationRole::Dropped) continue;
-    const int first = k.firstColumn(e);
-    const double* row = k.env.data() + k.xenv[e];
+    const int first = k.first(e);
+    const double* row = k.row(e);
     for (int c = first; c < e; ++c) {
       const double v = row[c - first];
       if (v == 0.0 || roles[c] == EquationRole::Dropped || roles[c] == roles[e]) continue;
@@ -67,52 +67,6 @@ CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
   }
   s.choleskyFlag = choleskyInPlace(s.phiFactor);
   return s;
-}
-
-int choleskyInPlace(EnvelopeMatrix& a) {
-  int flag = 0;
-  const int n = a.n();
-  for (int i = 0; i < n; ++i) {
-    const int first = a.firstColumn(i);
-    double* row = a.env.data() + a.xenv[i];
-    double temp = a.diag[i];
-    for (int j = first; j < i; ++j) {
-      const int firstJ = a.firstColumn(j);
-      const int k0 = first > firstJ ? first : firstJ;
-      const double* rowJ = a.env.data() + a.xenv[j];
-      double s = 0.0;
-      for (int k = k0; k < j; ++k) s += rowJ[k - firstJ] * row[k - first];
-      const double l = (row[j - first] - s) / a.diag[j];
-      row[j - first] = l;
-      temp -= l * l;
-    }
-    if (!(temp > 0.0)) {
-      flag = 1;
-      temp = std::fabs(temp);
-      if (temp == 0.0 || !std::isfinite(temp)) temp = 1.0;
-    }
-    a.diag[i] = std::sqrt(temp);
-  }
-  return flag;
-}
-
-void choleskySolve(const EnvelopeMatrix& f, double* b) {
-  const int n = f.n();
-  for (int i = 0; i < n; ++i) {
-    const int first = f.firstColumn(i);
-    const double* row = f.env.data() + f.xenv[i];
-    double s = 0.0;
-    for (int k = first; k < i; ++k) s += row[k - first] * b[k];
-    b[i] = (b[i] - s) / f.diag[i];
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    b[i] /= f.diag[i];
-    const double bi = b[i];
-    if (bi == 0.0) continue;
-    const int first = f.firstColumn(i);
-    const double* row = f.env.data() + f.xenv[i];
-    for (int k = first; k < i; ++k) b[k] -= row[k - first] * bi;
-  }
 }
 
 std::vector<double> potentialsFor(const CondensedSystem& s, const double* u) {

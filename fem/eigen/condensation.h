@@ -18,7 +18,7 @@
 // unit, and a test against 1 would drop legitimate entries in SI units.
 #include <vector>
 
-#include "fem/eigen/envelope_matrix.h"
+#include "fem/eigen/envelope_kernels.h"
 
 namespace fem {
 
@@ -49,14 +49,6 @@ struct CondensedSystem {
 /// structure) by `roles` and factorises the positive dielectric block.
 CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
                          const std::vector<EquationRole>& roles);
-
-/// Cholesky factorisation L·Lᵀ in place on the envelope. Returns 1 (the
-/// flag) when a pivot is not positive; that pivot is replaced by √|pivot|
-/// (or 1 when it is zero) so that the factor stays usable, else 0.
-int choleskyInPlace(EnvelopeMatrix& a);
-
-/// Solves L·Lᵀ·x = b in place with a factor from choleskyInPlace.
-void choleskySolve(const EnvelopeMatrix& factor, double* b);
 
 /// φ = Kφφ⁻¹·Cᵀ·u for a condensed displacement vector u (Nu values).
 std::vector<double> potentialsFor(const CondensedSystem& s, const double* u);

@@ -37,7 +37,7 @@ class LineFile {
 
 /// Envelope index in the files' 1-based form: XENV(i) = xenv[i-1] + 1.
 void writeIndex(LineFile& f, const EnvelopeMatrix& a) {
-  for (std::int64_t x : a.xenv) f.integer(x + 1);
+  for (long long x : a.XENV) f.integer(x + 1);
 }
 
 void writeIndexFile(const std::filesystem::path& folder, const std::string& name,
@@ -66,7 +66,7 @@ void writeIntegers(const std::filesystem::path& folder, const std::string& name,
 void writeScratchFiles(const std::filesystem::path& folder, const EnvelopeMatrix& k,
                        const EnvelopeMatrix& m, const std::vector<double>& sign,
                        const CondensedSystem& s, const EigenScale& scale) {
-  const int neqns = k.n();
+  const int neqns = k.NEQNS;
   {
     LineFile f(folder, "DATA100.TXT");
     f.integer(neqns);
@@ -81,7 +81,7 @@ void writeScratchFiles(const std::filesystem::path& folder, const EnvelopeMatrix
     // XENVS(NEQNS+1) + 1 values each: the envelope and two trailing zeros.
     LineFile f(folder, "DATA108.TXT");
     for (const EnvelopeMatrix* a : {&k, &m}) {
-      f.reals(a->env.data(), a->env.size());
+      f.reals(a->ENV.data(), a->ENV.size());
       f.real(0.0);
       f.real(0.0);
     }
@@ -89,8 +89,8 @@ void writeScratchFiles(const std::filesystem::path& folder, const EnvelopeMatrix
   }
   {
     LineFile f(folder, "DATA109.TXT");
-    f.reals(k.diag.data(), k.diag.size());
-    f.reals(m.diag.data(), m.diag.size());
+    f.reals(k.DIAG.data(), k.DIAG.size());
+    f.reals(m.DIAG.data(), m.DIAG.size());
     f.reals(sign.data(), sign.size());
     f.close();
   }
@@ -100,22 +100,22 @@ void writeScratchFiles(const std::filesystem::path& folder, const EnvelopeMatrix
     for (int e : s.displacementEquations) f.integer(e + 1);
     f.close();
   }
-  writeValues(folder, "DATA102.TXT", s.kuu.env);
-  writeValues(folder, "DATA103.TXT", s.kuu.diag);
+  writeValues(folder, "DATA102.TXT", s.kuu.ENV);
+  writeValues(folder, "DATA103.TXT", s.kuu.DIAG);
   writeIndexFile(folder, "DATA104.TXT", s.muu);
-  writeValues(folder, "DATA105.TXT", s.muu.env);
-  writeValues(folder, "DATA106.TXT", s.muu.diag);
+  writeValues(folder, "DATA105.TXT", s.muu.ENV);
+  writeValues(folder, "DATA106.TXT", s.muu.DIAG);
   writeIndexFile(folder, "DATA110.TXT", s.phiFactor);
-  writeValues(folder, "DATA111.TXT", s.phiFactor.env);
-  writeValues(folder, "DATA112.TXT", s.phiFactor.diag);
+  writeValues(folder, "DATA111.TXT", s.phiFactor.ENV);
+  writeValues(folder, "DATA112.TXT", s.phiFactor.DIAG);
   writeIntegers(folder, "DATA113.TXT", s.couplingRow, 1);
   writeIntegers(folder, "DATA114.TXT", s.couplingColumn, 1);
   writeValues(folder, "DATA115.TXT", s.couplingValue);
 }
 
 void clearResultFiles(const std::filesystem::path& folder) {
-  for (const char* name : {"DEFORM.TXT", "DEFORMf.TXT", "DATA1000.TXT", "DATA116.TXT",
-                           "DATA300.TXT"}) {
+  for (const char* name :
+       {"DEFORM.TXT", "DEFORMf.TXT", "DATA1000.TXT", "DATA116.TXT", "DATA300.TXT"}) {
     LineFile f(folder, name);
     f.close();
   }
@@ -178,8 +178,8 @@ std::string runLogText(double omega, const EigenScale& scale, int choleskyFlag,
   for (const ModeShape& mode : modes) {
     text += heading + kLineEnd;
     for (size_t n = 0; n < mode.u.size(); ++n)
-      text += node + formatI(static_cast<long long>(n + 1), 3) + " u=" +
-              formatE(mode.u[n], 17, 10, 'D') + " v=" + formatE(mode.v[n], 17, 10, 'D') +
+      text += node + formatI(static_cast<long long>(n + 1), 3) +
+              " u=" + formatE(mode.u[n], 17, 10, 'D') + " v=" + formatE(mode.v[n], 17, 10, 'D') +
               " fi=" + formatE(mode.phi[n], 17, 10, 'D') + kLineEnd;
   }
   return text;

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fem/eigen/condensation.h"
-#include "fem/eigen/envelope_matrix.h"
+#include "fem/eigen/envelope_kernels.h"
 
 namespace fem {
 

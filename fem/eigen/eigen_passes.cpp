@@ -25,8 +25,8 @@ void printSummary(std::ostream& out, int n, int nev, const LanczosResult& r, Spe
   out << " The number of Arnoldi vectors generated (NCV) is " << r.ncv << "\n";
   out << " What portion of the spectrum: " << spectrumLetters(which) << "\n";
   out << " The number of converged Ritz values is " << r.converged << "\n";
-  out << " The number of Implicit Arnoldi update" << " iterations taken is " << r.iterations
-      << "\n";
+  out << " The number of Implicit Arnoldi update"
+      << " iterations taken is " << r.iterations << "\n";
   out << " The number of OP*x is " << r.opCount << "\n";
   out << " The convergence criterion is " << tol << "\n";
 }
@@ -72,7 +72,8 @@ bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSy
     case LanczosResult::Status::Converged:
       break;
   }
-  for (double lambda : r.lambda) pass.omega.push_back(std::sqrt(std::fabs(lambda * scale.s1 / scale.s2)));
+  for (double lambda : r.lambda)
+    pass.omega.push_back(std::sqrt(std::fabs(lambda * scale.s1 / scale.s2)));
   pass.vectors = r.vectors;
   if (r.info == 1) console << " Maximum number of iterations reached.\n";
   if (r.info == 3)
@@ -107,8 +108,7 @@ EigenPhaseResult runEigenPhase(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
     const double highest = found ? *std::max_element(pass.omega.begin(), pass.omega.end()) : 0.0;
     result.passes.push_back(std::move(pass));
     if (!request.sweep() || highest >= request.sweepLimit) break;
-    if (!found || !(highest > static_cast<double>(shift)) ||
-        static_cast<float>(highest) <= shift) {
+    if (!found || !(highest > static_cast<double>(shift)) || static_cast<float>(highest) <= shift) {
       console << " No eigenvalue above the shift: the sweep ends.\n";
       break;
     }

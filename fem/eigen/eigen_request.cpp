@@ -23,7 +23,9 @@ double readReal(FixedReader& in, const std::string& what) {
 
 }  // namespace
 
-int EigenRequest::lanczosVectors(int nev, int n) { return std::min(n, std::max(10, 2 * nev + 1)); }
+int EigenRequest::lanczosVectors(int nev, int n) {
+  return std::min(n, std::max(10, 2 * nev + 1));
+}
 
 EigenRequest readEigenRequest(const std::filesystem::path& folder) {
   FixedReader in(folder, "DATA19.TXT");
@@ -44,8 +46,7 @@ EigenRequest readEigenRequest(const std::filesystem::path& folder) {
     r.sweepLimit = readReal(in, "the upper frequency of the sweep (D21.14)");
     r.shift = static_cast<float>(start);
   } else {
-    if (part < 1 || part > 5)
-      in.fail("spectrum part " + std::to_string(part) + " is outside 1..5");
+    if (part < 1 || part > 5) in.fail("spectrum part " + std::to_string(part) + " is outside 1..5");
     r.which = static_cast<SpectrumPart>(part);
     r.shift = static_cast<float>(shift);
   }

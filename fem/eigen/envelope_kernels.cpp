@@ -1,36 +1,39 @@
-#include "fem/eigen/envelope_matrix.h"
+#include "fem/eigen/envelope_kernels.h"
 
 #include <cassert>
+#include <cmath>
 
 namespace fem {
+namespace {
 
-double EnvelopeMatrix::at(int i, int j) const {
-  assert(j <= i);
-  if (i == j) return diag[i];
-  const int first = firstColumn(i);
-  if (j < first) return 0.0;
-  return env[xenv[i] + (j - first)];
+/// Σ row_i(k)·row_j(k) over the columns both rows hold below column j.
+double rowDot(const EnvelopeMatrix& a, int i, int j) {
+  const int firstI = a.first(i), firstJ = a.first(j);
+  const int k0 = firstI > firstJ ? firstI : firstJ;
+  const double* ri = a.row(i) + (k0 - firstI);
+  const double* rj = a.row(j) + (k0 - firstJ);
+  double s = 0.0;
+  for (int k = 0; k < j - k0; ++k) s += ri[k] * rj[k];
+  return s;
 }
 
-EnvelopeMatrix EnvelopeMatrix::withWidths(const std::vector<int>& widths) {
-  EnvelopeMatrix a;
-  const int n = static_cast<int>(widths.size());
-  a.xenv.assign(n + 1, 0);
-  for (int i = 0; i < n; ++i) {
-    assert(widths[i] >= 0 && widths[i] <= i);
-    a.xenv[i + 1] = a.xenv[i] + widths[i];
+}  // namespace
+
+EnvelopeMatrix envelopeWithWidths(const std::vector<int>& widths) {
+  std::vector<long long> xenv(widths.size() + 1, 0);
+  for (size_t i = 0; i < widths.size(); ++i) {
+    assert(widths[i] >= 0 && widths[i] <= static_cast<int>(i));
+    xenv[i + 1] = xenv[i] + widths[i];
   }
-  a.env.assign(a.xenv[n], 0.0);
-  a.diag.assign(n, 0.0);
-  return a;
+  return zeroEnvelope(xenv);
 }
 
 void multiplySymmetric(const EnvelopeMatrix& a, const double* x, double* y) {
-  const int n = a.n();
-  for (int i = 0; i < n; ++i) y[i] = a.diag[i] * x[i];
+  const int n = a.NEQNS;
+  for (int i = 0; i < n; ++i) y[i] = a.DIAG[i] * x[i];
   for (int i = 0; i < n; ++i) {
-    const int first = a.firstColumn(i);
-    const double* row = a.env.data() + a.xenv[i];
+    const int first = a.first(i);
+    const double* row = a.row(i);
     const double xi = x[i];
     double sum = 0.0;
     for (int j = first; j < i; ++j) {
@@ -43,22 +46,14 @@ void multiplySymmetric(const EnvelopeMatrix& a, const double* x, double* y) {
 }
 
 void ldltInPlace(EnvelopeMatrix& a, std::vector<double>& pivots) {
-  const int n = a.n();
+  const int n = a.NEQNS;
   pivots.assign(n, 0.0);
   for (int i = 0; i < n; ++i) {
-    const int first = a.firstColumn(i);
-    double* row = a.env.data() + a.xenv[i];
-    // Forward solve with the unit factor of the rows above: row := L⁻¹·row
-    // gives the entries of L·D; then divide by the pivots.
-    for (int j = first; j < i; ++j) {
-      const int firstJ = a.firstColumn(j);
-      const int k0 = first > firstJ ? first : firstJ;
-      const double* rowJ = a.env.data() + a.xenv[j];
-      double s = 0.0;
-      for (int k = k0; k < j; ++k) s += rowJ[k - firstJ] * row[k - first];
-      row[j - first] -= s;
-    }
-    double d = a.diag[i];
+    const int first = a.first(i);
+    double* row = a.row(i);
+    // row := L⁻¹·row gives the entries of L·D in row i (unit L above).
+    for (int j = first; j < i; ++j) row[j - first] -= rowDot(a, i, j);
+    double d = a.DIAG[i];
     for (int j = first; j < i; ++j) {
       const double g = row[j - first];
       const double l = pivots[j] != 0.0 ? g / pivots[j] : 0.0;
@@ -66,15 +61,15 @@ void ldltInPlace(EnvelopeMatrix& a, std::vector<double>& pivots) {
       row[j - first] = l;
     }
     pivots[i] = d;
-    a.diag[i] = 1.0;
+    a.DIAG[i] = 1.0;
   }
 }
 
 bool ldltSolve(const EnvelopeMatrix& f, const std::vector<double>& pivots, double* b) {
-  const int n = f.n();
+  const int n = f.NEQNS;
   for (int i = 0; i < n; ++i) {
-    const int first = f.firstColumn(i);
-    const double* row = f.env.data() + f.xenv[i];
+    const int first = f.first(i);
+    const double* row = f.row(i);
     double s = 0.0;
     for (int k = first; k < i; ++k) s += row[k - first] * b[k];
     b[i] -= s;
@@ -87,11 +82,52 @@ bool ldltSolve(const EnvelopeMatrix& f, const std::vector<double>& pivots, doubl
   for (int i = n - 1; i >= 0; --i) {
     const double bi = b[i];
     if (bi == 0.0) continue;
-    const int first = f.firstColumn(i);
-    const double* row = f.env.data() + f.xenv[i];
+    const int first = f.first(i);
+    const double* row = f.row(i);
     for (int k = first; k < i; ++k) b[k] -= row[k - first] * bi;
   }
   return true;
+}
+
+int choleskyInPlace(EnvelopeMatrix& a) {
+  int flag = 0;
+  const int n = a.NEQNS;
+  for (int i = 0; i < n; ++i) {
+    const int first = a.first(i);
+    double* row = a.row(i);
+    double temp = a.DIAG[i];
+    for (int j = first; j < i; ++j) {
+      const double l = (row[j - first] - rowDot(a, i, j)) / a.DIAG[j];
+      row[j - first] = l;
+      temp -= l * l;
+    }
+    if (!(temp > 0.0)) {
+      flag = 1;
+      temp = std::fabs(temp);
+      if (temp == 0.0 || !std::isfinite(temp)) temp = 1.0;
+    }
+    a.DIAG[i] = std::sqrt(temp);
+  }
+  return flag;
+}
+
+void choleskySolve(const EnvelopeMatrix& f, double* b) {
+  const int n = f.NEQNS;
+  for (int i = 0; i < n; ++i) {
+    const int first = f.first(i);
+    const double* row = f.row(i);
+    double s = 0.0;
+    for (int k = first; k < i; ++k) s += row[k - first] * b[k];
+    b[i] = (b[i] - s) / f.DIAG[i];
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    b[i] /= f.DIAG[i];
+    const double bi = b[i];
+    if (bi == 0.0) continue;
+    const int first = f.first(i);
+    const double* row = f.row(i);
+    for (int k = first; k < i; ++k) b[k] -= row[k - first] * bi;
+  }
 }
 
 }  // namespace fem

@@ -11,20 +11,20 @@ CondensedShiftInvert::CondensedShiftInvert(const EnvelopeMatrix& k, const Envelo
                                            const std::vector<int>& displacementEquations,
                                            const EnvelopeMatrix& muu)
     : equations_(displacementEquations), muu_(muu), factor_(k) {
-  assert(k.xenv == m.xenv);
-  const int neqns = k.n();
-  for (size_t j = 0; j < factor_.env.size(); ++j) factor_.env[j] -= sigma * m.env[j];
+  assert(k.XENV == m.XENV);
+  const int neqns = k.NEQNS;
+  for (size_t j = 0; j < factor_.ENV.size(); ++j) factor_.ENV[j] -= sigma * m.ENV[j];
   scale_.assign(neqns, 1.0);
   for (int i = 0; i < neqns; ++i) {
-    factor_.diag[i] -= sigma * m.diag[i];
-    const double d = std::fabs(factor_.diag[i]);
+    factor_.DIAG[i] -= sigma * m.DIAG[i];
+    const double d = std::fabs(factor_.DIAG[i]);
     if (d > 0.0 && std::isfinite(d)) scale_[i] = 1.0 / std::sqrt(d);
   }
   for (int i = 0; i < neqns; ++i) {
-    const int first = factor_.firstColumn(i);
-    double* row = factor_.env.data() + factor_.xenv[i];
+    const int first = factor_.first(i);
+    double* row = factor_.row(i);
     for (int j = first; j < i; ++j) row[j - first] *= scale_[i] * scale_[j];
-    factor_.diag[i] *= scale_[i] * scale_[i];
+    factor_.DIAG[i] *= scale_[i] * scale_[i];
   }
   ldltInPlace(factor_, pivots_);
   work_.assign(neqns, 0.0);

@@ -12,7 +12,7 @@
 // solve, so the factor and the results do not depend on the length unit.
 #include <vector>
 
-#include "fem/eigen/envelope_matrix.h"
+#include "fem/eigen/envelope_kernels.h"
 #include "fem/eigen/lanczos.h"
 
 namespace fem {

@@ -57,14 +57,14 @@ CoupledSystem makeSystem(int n, int band, unsigned seed) {
   }
   std::vector<int> widths(n);
   for (int i = 0; i < n; ++i) widths[i] = std::min(i, band);
-  s.envK = EnvelopeMatrix::withWidths(widths);
-  s.envM = EnvelopeMatrix::withWidths(widths);
+  s.envK = fem::envelopeWithWidths(widths);
+  s.envM = fem::envelopeWithWidths(widths);
   for (int i = 0; i < n; ++i) {
-    s.envK.diag[i] = s.k(i, i);
-    s.envM.diag[i] = s.m(i, i);
+    s.envK.DIAG[i] = s.k(i, i);
+    s.envM.DIAG[i] = s.m(i, i);
     for (int j = i - widths[i]; j < i; ++j) {
-      s.envK.env[s.envK.xenv[i] + j - (i - widths[i])] = s.k(i, j);
-      s.envM.env[s.envM.xenv[i] + j - (i - widths[i])] = s.m(i, j);
+      s.envK.at(i, j) = s.k(i, j);
+      s.envM.at(i, j) = s.m(i, j);
     }
   }
   return s;
@@ -150,29 +150,29 @@ INSTANTIATE_TEST_SUITE_P(Systems, CondensationAgainstDense,
 
 TEST(Cholesky, FlagsNonPositivePivotAndSolvesPositiveBlock) {
   // [4 2; 2 5] = L·Lᵀ with L = [2 0; 1 2]; solve for b = (8, 9) gives (1.375, 1.25).
-  EnvelopeMatrix a = EnvelopeMatrix::withWidths({0, 1});
-  a.diag = {4.0, 5.0};
-  a.env = {2.0};
+  EnvelopeMatrix a = fem::envelopeWithWidths({0, 1});
+  a.DIAG = {4.0, 5.0};
+  a.ENV = {2.0};
   EXPECT_EQ(fem::choleskyInPlace(a), 0);
-  EXPECT_DOUBLE_EQ(a.diag[0], 2.0);
-  EXPECT_DOUBLE_EQ(a.diag[1], 2.0);
+  EXPECT_DOUBLE_EQ(a.DIAG[0], 2.0);
+  EXPECT_DOUBLE_EQ(a.DIAG[1], 2.0);
   std::vector<double> b{8.0, 9.0};
   fem::choleskySolve(a, b.data());
   EXPECT_NEAR(b[0], 1.375, 1e-15);
   EXPECT_NEAR(b[1], 1.25, 1e-15);
 
-  EnvelopeMatrix indefinite = EnvelopeMatrix::withWidths({0, 1});
-  indefinite.diag = {1.0, 1.0};
-  indefinite.env = {2.0};
+  EnvelopeMatrix indefinite = fem::envelopeWithWidths({0, 1});
+  indefinite.DIAG = {1.0, 1.0};
+  indefinite.ENV = {2.0};
   EXPECT_EQ(fem::choleskyInPlace(indefinite), 1);
 }
 
 TEST(Cholesky, SmallUnitsAreNotTreatedAsZero) {
   // Dielectric blocks in SI units are of order 1e-11: an exact zero test
   // keeps them, so the solve scales with the matrix.
-  EnvelopeMatrix a = EnvelopeMatrix::withWidths({0, 1});
-  a.diag = {4e-17, 5e-17};
-  a.env = {2e-17};
+  EnvelopeMatrix a = fem::envelopeWithWidths({0, 1});
+  a.DIAG = {4e-17, 5e-17};
+  a.ENV = {2e-17};
   EXPECT_EQ(fem::choleskyInPlace(a), 0);
   std::vector<double> b{8e-17, 9e-17};
   fem::choleskySolve(a, b.data());
