@@ -1,0 +1,80 @@
+#include "triangulator/validate_domain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace mesher {
+namespace {
+
+// Squares of coordinates must stay far from overflow in the predicates.
+constexpr double kLargestCoordinate = 1e100;
+
+bool usable(double v) {
+  return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate;
+}
+bool usable(const Point& p) {
+  return usable(p.x) && usable(p.y);
+}
+
+MeshFailure fail(MeshFailure::Kind kind, std::string text) {
+  return MeshFailure{kind, std::move(text) + " Разбиение не построено."};
+}
+
+}  // namespace
+
+std::optional<MeshFailure> validateDomain(const PlanarDomain& domain) {
+  using Kind = MeshFailure::Kind;
+  const int vertexCount = static_cast<int>(domain.vertices.size());
+  for (const DomainVertex& v : domain.vertices) {
+    if (!usable(v.at))
+      return fail(Kind::BadInput,
+                  "Вершина " + std::to_string(v.id) + " имеет недопустимые координаты.");
+  }
+  for (const DomainEdge& e : domain.edges) {
+    for (int end : {e.start, e.end}) {
+      if (end < 0 || end >= vertexCount)
+        return fail(Kind::BadInput,
+                    "Ребро " + std::to_string(e.id) + " ссылается на несуществующую вершину.");
+    }
+    if (e.start == e.end)
+      return fail(Kind::BadInput,
+                  "Ребро " + std::to_string(e.id) + " начинается и кончается в вершине " +
+                      std::to_string(domain.vertices[static_cast<std::size_t>(e.start)].id) + ".");
+    if (e.isBezier && (!usable(e.bezier.c1) || !usable(e.bezier.c2)))
+      return fail(Kind::BadInput, "Управляющие точки кривой ребра " + std::to_string(e.id) +
+                                      " имеют недопустимые координаты.");
+  }
+  // Two vertices at one place: sort by coordinates, compare neighbours.
+  std::vector<int> order(domain.vertices.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto at = [&](int i) { return domain.vertices[static_cast<std::size_t>(i)].at; };
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return at(a).x < at(b).x || (at(a).x == at(b).x && at(a).y < at(b).y);
+  });
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const Point p = at(order[k - 1]);
+    const Point q = at(order[k]);
+    if (p.x == q.x && p.y == q.y) {
+      const int first = std::min(order[k - 1], order[k]);
+      const int second = std::max(order[k - 1], order[k]);
+      return fail(Kind::CoincidentVertices,
+                  "Вершины " + std::to_string(domain.vertices[static_cast<std::size_t>(first)].id) +
+                      " и " + std::to_string(domain.vertices[static_cast<std::size_t>(second)].id) +
+                      " совпадают.");
+    }
+  }
+  for (const RegionSeed& s : domain.seeds) {
+    if (!usable(s.at))
+      return fail(Kind::BadInput,
+                  "Точка области \"" + s.name + "\" имеет недопустимые координаты.");
+  }
+  const bool anyArea = std::any_of(domain.seeds.begin(), domain.seeds.end(),
+                                   [](const RegionSeed& s) { return !s.isHole; });
+  if (!anyArea)
+    return fail(Kind::NoArea, "Не задано ни одной области с материалом: разбивать нечего.");
+  return std::nullopt;
+}
+
+}  // namespace mesher
