@@ -124,6 +124,9 @@ void TMaterialEditor::buildControls() {
   connect(nameList_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_ && row >= 0) loadRow(row);
   });
+  // Clicking the name already selected shows its record again as well.
+  connect(nameList_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { loadRow(nameList_->row(item)); });
 
   auto* right = new QVBoxLayout;
   top->addLayout(right, 3);

@@ -246,6 +246,16 @@ TEST_F(MaterialEditor, CancelShowsTheStoredRecordAgain) {
   EXPECT_EQ(stored(0).Density, 1500);
 }
 
+TEST_F(MaterialEditor, ClickingTheSelectedNameShowsItsRecordAgain) {
+  makeBase({named("A", 1500)});
+  open();
+  pick(0);
+  child<QLineEdit>("Density")->setText("9");
+  auto* list = child<QListWidget>("NameList");
+  emit list->itemClicked(list->item(0));
+  EXPECT_EQ(child<QLineEdit>("Density")->text(), "1,5");
+}
+
 TEST_F(MaterialEditor, GridTextThatIsNoNumberIsReportedAndNothingWritten) {
   makeBase({named("A", 1500)});
   open();
