@@ -15,7 +15,8 @@
 
 namespace plugin_host {
 
-/// Name of the export a post-processor library provides.
+/// Name of the export a post-processor library provides (exported as
+/// "_POSTPROC", see CallLibraryFunction).
 inline constexpr const char* kPostprocessorExport = "_POSTPROC@0";
 
 /// The quantity a post-processor file holds: its name from the fourth

@@ -21,7 +21,14 @@ bool CallLibraryFunction(const std::string& library, const std::string& function
     return false;
   }
   using Function = void (*)();
-  const auto function = dll.function<Function>(functionName.c_str());
+  auto function = dll.function<Function>(functionName.c_str());
+  // A name decorated with its argument size ("_POSTPROC@0") cannot be an
+  // exported name here ('@' marks a symbol version); the library exports
+  // the undecorated name.
+  const auto at = functionName.rfind('@');
+  if (function == nullptr && at != std::string::npos && at > 0 && at + 1 < functionName.size() &&
+      functionName.find_first_not_of("0123456789", at + 1) == std::string::npos)
+    function = dll.function<Function>(functionName.substr(0, at).c_str());
   if (function == nullptr) {
     messages.show(caption, "Не найдена функция \"" + functionName + "\" в модуле " + library);
     return true;

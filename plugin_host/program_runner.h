@@ -23,7 +23,9 @@ int RunAndWait(const std::string& file, const std::string& parameters,
                const std::string& directory, int showMode, const platform::WaitHooks& hooks);
 
 /// Loads `library`, calls its parameterless export `functionName` and
-/// unloads it. Reports under "TORVIS DLL Manager": "Файл <library> не
+/// unloads it. A name with the original platform's argument-size decoration
+/// ("_POSTPROC@0") is also found under its undecorated name ("_POSTPROC"),
+/// which is how a library exports it here. Reports under "TORVIS DLL Manager": "Файл <library> не
 /// найден" (then returns false), "Не найдена функция "<name>" в модуле
 /// <library>", and a failure inside the function as an error. Returns true
 /// whenever the library could be loaded.
