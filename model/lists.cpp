@@ -79,7 +79,9 @@ void Vertex_List::replace(int i, const VertexRecord& record) {
 
 // ------------------------------------------------------------------ Edge_List
 
-int Edge_List::add(int start, int end) { return add(start, end, EdgeProps{}); }
+int Edge_List::add(int start, int end) {
+  return add(start, end, EdgeProps{});
+}
 
 int Edge_List::add(int start, int end, const EdgeProps& props) {
   if (find(start, end) != -1) return -1;

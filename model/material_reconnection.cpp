@@ -57,8 +57,7 @@ void reconnectMaterials(Object_2D& model, materials::MaterialObject& base,
       materials::MaterialRecord record;
       if (base.read(record)) area->Material = record;
     }
-    area->Material.Name =
-        platform::utf8Left(area->MaterialName, materials::kMaterialNameCapacity);
+    area->Material.Name = platform::utf8Left(area->MaterialName, materials::kMaterialNameCapacity);
   }
 }
 

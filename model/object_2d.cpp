@@ -1,14 +1,15 @@
 #include "model/object_2d.h"
 
-#include "model/number_text.h"
-
 #include <fstream>
 
+#include "model/number_text.h"
 #include "platform/caseless_file.h"
 
 namespace model {
 
-Object_2D::Object_2D() { clear(); }
+Object_2D::Object_2D() {
+  clear();
+}
 
 void Object_2D::clear() {
   Vertices.clear();
@@ -68,7 +69,8 @@ bool Object_2D::loadNodalResult(const std::string& fileName, int slot) {
   }
   if (static_cast<int>(values.size()) + 1 < Nodes.Count()) return false;
   for (int i = 1; i < Nodes.Count(); ++i)
-    if (VertexRecord* node = Nodes.get(i)) node->Results[static_cast<std::size_t>(slot)] = values[i - 1];
+    if (VertexRecord* node = Nodes.get(i))
+      node->Results[static_cast<std::size_t>(slot)] = values[i - 1];
   return true;
 }
 

@@ -46,11 +46,19 @@ struct ReadReport {
   }
 };
 
-double real(StringParser& p, int i) { return p.token(i).RealValue; }
-int integer(StringParser& p, int i) { return p.token(i).IntValue; }
-bool boolean(StringParser& p, int i) { return p.token(i).BoolValue; }
+double real(StringParser& p, int i) {
+  return p.token(i).RealValue;
+}
+int integer(StringParser& p, int i) {
+  return p.token(i).IntValue;
+}
+bool boolean(StringParser& p, int i) {
+  return p.token(i).BoolValue;
+}
 
-std::string firstTokenText(StringParser& p) { return p.token(1).Text; }
+std::string firstTokenText(StringParser& p) {
+  return p.token(1).Text;
+}
 
 /// Reads a count line; the count is an upper bound, never an allocation size.
 int readCount(StringParser& p) {
@@ -67,8 +75,8 @@ void readRecords(StringParser& p, int count, const char* section, ReadReport& re
   for (; done < count; ++done) {
     if (p.eof()) {
       report.cutSections.push_back("Файл " + p.fileName() + " обрывается в разделе " + section +
-                                   ": объявлено записей " + std::to_string(count) +
-                                   ", прочитано " + std::to_string(done) + ".");
+                                   ": объявлено записей " + std::to_string(count) + ", прочитано " +
+                                   std::to_string(done) + ".");
       return;
     }
     p.readLine();
@@ -258,7 +266,9 @@ class LineWriter {
   std::string line_;
 };
 
-void writeLine(std::string& out, const std::string& text) { out += text + "\r\n"; }
+void writeLine(std::string& out, const std::string& text) {
+  out += text + "\r\n";
+}
 
 /// The text of a shape file (UTF-8) in version 3.3 or 4.0. Vertices are
 /// numbered by their position among the occupied slots, so a list that

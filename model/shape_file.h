@@ -40,8 +40,7 @@ inline constexpr const char* kMaterialsBaseCaption = "База материал�
 /// read so far when "$Edge" is missing. A read error (also a line longer
 /// than the parser accepts) is reported and returns false; the model then
 /// holds what was read before it.
-bool loadShapeFile(Object_2D& model, const std::string& fileName,
-                   platform::UserMessages& messages);
+bool loadShapeFile(Object_2D& model, const std::string& fileName, platform::UserMessages& messages);
 
 /// Writes the geometry in version 3.3 (no area colours, names or materials).
 /// False when the file cannot be created or written; an existing file of

@@ -8,7 +8,9 @@
 namespace model {
 namespace {
 
-char upperAscii(char r) { return (r >= 'a' && r <= 'z') ? static_cast<char>(r - 'a' + 'A') : r; }
+char upperAscii(char r) {
+  return (r >= 'a' && r <= 'z') ? static_cast<char>(r - 'a' + 'A') : r;
+}
 
 std::string upperAscii(std::string text) {
   for (char& ch : text) ch = upperAscii(ch);
@@ -16,7 +18,8 @@ std::string upperAscii(std::string text) {
 }
 
 bool endsWith(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -43,7 +46,8 @@ AbstractData AbstractData::fromText(const std::string& text) {
   const std::string u = upperAscii(text);
   d.IsBool = u == "YES" || u == "NO" || u == "ON" || u == "OFF" || u == "TRUE" || u == "FALSE" ||
              u == "1" || u == "0" || u == "Y" || u == "N" || u == "T" || u == "F";
-  if (d.IsBool) d.BoolValue = u == "YES" || u == "Y" || u == "TRUE" || u == "T" || u == "ON" || u == "1";
+  if (d.IsBool)
+    d.BoolValue = u == "YES" || u == "Y" || u == "TRUE" || u == "T" || u == "ON" || u == "1";
   return d;
 }
 
@@ -106,8 +110,8 @@ void StringParser::readLine() {
   }
   if (!complete) {
     failed_ = true;
-    throw platform::IoError(fileName_, "строка " + std::to_string(lineNumber_) +
-                                           " длиннее " + std::to_string(kMaxLineBytes) + " байт");
+    throw platform::IoError(fileName_, "строка " + std::to_string(lineNumber_) + " длиннее " +
+                                           std::to_string(kMaxLineBytes) + " байт");
   }
   // A byte-order mark in front of a UTF-8 file is not part of its text.
   if (lineNumber_ == 1 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);

@@ -1,13 +1,12 @@
 // The model lists and the container: slot-0 placeholders, duplicate edges,
 // exact vertex matching, renumbering after vertex deletion, normals and the
 // nodal result loader.
-#include "model/object_2d.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "model/object_2d.h"
 #include "temp_folder.h"
 
 namespace model {

@@ -133,8 +133,8 @@ TEST_F(Reconnection, BaseThatCannotBeOpenedMatchesNothing) {
 }
 
 TEST_F(Reconnection, ImportedExampleFindsItsShippedMaterial) {
-  ASSERT_TRUE(loadShapeFile(m, std::string(TORVIS_SOURCE_DIR) + "/examples/plate_with_hole.sdo",
-                            messages));
+  ASSERT_TRUE(
+      loadShapeFile(m, std::string(TORVIS_SOURCE_DIR) + "/examples/plate_with_hole.sdo", messages));
   reconnectMaterials(m, base, messages);
   ASSERT_EQ(m.Areas.Count(), 3);  // placeholder, the hole, the plate
   EXPECT_EQ(m.Areas.get(2)->MaterialIndex, 0);

@@ -37,7 +37,7 @@ TEST(Real23, WrittenForm) {
       {123456.789, " 1.23456789000000E+0005"},
       {-1e-300, "-1.00000000000000E-0300"},
       {9.9999999999999999, " 1.00000000000000E+0001"},  // rounds into the next decade
-      {1e1000L, " 1.00000000000000E+1000"},               // extended range
+      {1e1000L, " 1.00000000000000E+1000"},             // extended range
   };
   for (const auto& [value, text] : table) {
     EXPECT_EQ(formatReal23(value), text);
@@ -70,15 +70,21 @@ TEST(ShapeFile, WritesTheExactVersion40Form) {
   const std::string z = "  0.00000000000000E+0000";
   const std::string expected =
       "Shape Description\r\n4.0\r\n$Vertex\r\n2\r\n"
-      "1  1.50000000000000E+0000 -2.50000000000000E+0000" + z + z + z + z + z + " 0 0 0 0\r\n"
-      "2" + z + "  1.00000000000000E+0000" + z + "  2.50000000000000E-0001" + z + z + z +
+      "1  1.50000000000000E+0000 -2.50000000000000E+0000" +
+      z + z + z + z + z +
+      " 0 0 0 0\r\n"
+      "2" +
+      z + "  1.00000000000000E+0000" + z + "  2.50000000000000E-0001" + z + z + z +
       " 2 0 0 0\r\n"
       "$Edge\r\n1\r\n"
-      "1 1 2 2" + z + z + z + z + "  1.00000000000000E+0002" + z + z + z + z + z + z +
+      "1 1 2 2" +
+      z + z + z + z + "  1.00000000000000E+0002" + z + z + z + z + z + z +
       " 0 1 0 2 0 0 0 -1.00000000000000E+0000  2.00000000000000E+0000  3.00000000000000E+0000"
       " -4.00000000000000E+0000 5\r\n"
       "$Holes\r\n0\r\n$Areas\r\n1\r\n"
-      " 2.50000000000000E-0001  5.00000000000000E-0001" + z + " 1 1 0 1 0 0 255"
+      " 2.50000000000000E-0001  5.00000000000000E-0001" +
+      z +
+      " 1 1 0 1 0 0 255"
       " \"Пластина 1\" \"Сталь\"\r\n";
   const std::string name = dir.file("small.sdo");
   ASSERT_TRUE(saveV40(m, name));
@@ -266,7 +272,8 @@ TEST(ShapeFile, Version40RoundTripKeepsEveryCarriedField) {
   ASSERT_TRUE(loadShapeFile(read, first, messages));
   EXPECT_TRUE(messages.entries.empty());
   expectReadBackAs(m, read, true);
-  EXPECT_EQ(read.Areas.get(2)->Angle, static_cast<long double>(0.785398163397448));  // the angle is carried
+  EXPECT_EQ(read.Areas.get(2)->Angle,
+            static_cast<long double>(0.785398163397448));  // the angle is carried
   EXPECT_EQ(read.Areas.get(4)->Name, "'в кавычках'");
 
   // What was read survives a further write and read unchanged, byte for byte.
@@ -396,35 +403,82 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"MissingFile", "", true, false, {kCorrupt}, -1},
         FailureCase{"EmptyFile", "", false, false, {kCorrupt}, -1},
-        FailureCase{"LowerCaseHeader", "shape description\r\n4.0\r\n" + kTwoVertices, false, false,
-                    {kCorrupt}, -1},
-        FailureCase{"HeaderWithTrailingText", "Shape Description x\r\n4.0\r\n", false, false,
-                    {kCorrupt}, -1},
-        FailureCase{"BinaryFile", std::string("\x7F" "ELF\x02\x01\x01\0\0\n\xFF\xFE\x00\x01", 15),
-                    false, false, {kCorrupt}, -1},
-        FailureCase{"Version328", kHeader + "3.28\r\n" + kTwoVertices, false, false,
-                    {"Устаревшая версия формата SDO: 3.28. Воспользуйтесь конвертором."}, -1},
-        FailureCase{"Version329", kHeader + "3.29\r\n" + kTwoVertices + "$Edge\r\n0\r\n", false,
-                    true, {}, 3},
-        FailureCase{"VersionWithoutPoint", kHeader + "4\r\n" + kTwoVertices + "$Edge\r\n0\r\n",
-                    false, true, {}, 3},
-        FailureCase{"LowerCaseKeywords", kHeader + "4.0\r\n$vertex\r\n1\r\n1 0.5 0.5 0.0\r\n$edge\r\n0\r\n",
-                    false, true, {}, 2},
-        FailureCase{"NoVertexSection", kHeader + "4.0\r\n$Vertices\r\n", false, false,
-                    {kNoVerticesMessage}, 1},
-        FailureCase{"NoEdgeSection", kHeader + "4.0\r\n" + kTwoVertices + "$Edges\r\n", false,
-                    false, {kNoEdgesMessage}, 3},
-        FailureCase{"EndsAfterTheVertices", kHeader + "4.0\r\n" + kTwoVertices, false, false,
-                    {kNoEdgesMessage}, 3},
+        FailureCase{"LowerCaseHeader",
+                    "shape description\r\n4.0\r\n" + kTwoVertices,
+                    false,
+                    false,
+                    {kCorrupt},
+                    -1},
+        FailureCase{"HeaderWithTrailingText",
+                    "Shape Description x\r\n4.0\r\n",
+                    false,
+                    false,
+                    {kCorrupt},
+                    -1},
+        FailureCase{"BinaryFile",
+                    std::string("\x7F"
+                                "ELF\x02\x01\x01\0\0\n\xFF\xFE\x00\x01",
+                                15),
+                    false,
+                    false,
+                    {kCorrupt},
+                    -1},
+        FailureCase{"Version328",
+                    kHeader + "3.28\r\n" + kTwoVertices,
+                    false,
+                    false,
+                    {"Устаревшая версия формата SDO: 3.28. Воспользуйтесь конвертором."},
+                    -1},
+        FailureCase{"Version329",
+                    kHeader + "3.29\r\n" + kTwoVertices + "$Edge\r\n0\r\n",
+                    false,
+                    true,
+                    {},
+                    3},
+        FailureCase{"VersionWithoutPoint",
+                    kHeader + "4\r\n" + kTwoVertices + "$Edge\r\n0\r\n",
+                    false,
+                    true,
+                    {},
+                    3},
+        FailureCase{"LowerCaseKeywords",
+                    kHeader + "4.0\r\n$vertex\r\n1\r\n1 0.5 0.5 0.0\r\n$edge\r\n0\r\n",
+                    false,
+                    true,
+                    {},
+                    2},
+        FailureCase{"NoVertexSection",
+                    kHeader + "4.0\r\n$Vertices\r\n",
+                    false,
+                    false,
+                    {kNoVerticesMessage},
+                    1},
+        FailureCase{"NoEdgeSection",
+                    kHeader + "4.0\r\n" + kTwoVertices + "$Edges\r\n",
+                    false,
+                    false,
+                    {kNoEdgesMessage},
+                    3},
+        FailureCase{"EndsAfterTheVertices",
+                    kHeader + "4.0\r\n" + kTwoVertices,
+                    false,
+                    false,
+                    {kNoEdgesMessage},
+                    3},
         FailureCase{"UnknownSectionEndsTheFile",
-                    kHeader + "4.0\r\n" + kTwoVertices + "$Edge\r\n0\r\n$Mesh\r\n", false, true, {}, 3}),
+                    kHeader + "4.0\r\n" + kTwoVertices + "$Edge\r\n0\r\n$Mesh\r\n",
+                    false,
+                    true,
+                    {},
+                    3}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(ShapeFile, AreasDirectlyAfterTheEdgesAreRead) {
   model_test::TempFolder dir;
-  const std::string name = dir.write(
-      "a.sdo", kHeader + "4.0\r\n" + kTwoVertices + "$Edge\r\n2\r\n1 1 2 0\r\n1 1 2 0\r\n$Areas\r\n1\r\n"
-                 "0.5 0.5 0.0 1 1 0 1 0 0 255 \"Сталь лист\" \"Сталь\"\r\n");
+  const std::string name =
+      dir.write("a.sdo", kHeader + "4.0\r\n" + kTwoVertices +
+                             "$Edge\r\n2\r\n1 1 2 0\r\n1 1 2 0\r\n$Areas\r\n1\r\n"
+                             "0.5 0.5 0.0 1 1 0 1 0 0 255 \"Сталь лист\" \"Сталь\"\r\n");
   Object_2D m;
   RecordingMessages messages;
   ASSERT_TRUE(loadShapeFile(m, name, messages));
@@ -438,12 +492,13 @@ TEST(ShapeFile, AreasDirectlyAfterTheEdgesAreRead) {
 TEST(ShapeFile, RepeatedEdgeLinesGiveOneEdge) {
   model_test::TempFolder dir;
   const std::string name = dir.write(
-      "a.sdo", kHeader + "4.0\r\n" + kTwoVertices +
-                   "$Edge\r\n3\r\n1 1 2 0\r\n2 1 2 0 1.0\r\n3 2 1 0\r\n$Holes\r\n0\r\n$Areas\r\n0\r\n");
+      "a.sdo",
+      kHeader + "4.0\r\n" + kTwoVertices +
+          "$Edge\r\n3\r\n1 1 2 0\r\n2 1 2 0 1.0\r\n3 2 1 0\r\n$Holes\r\n0\r\n$Areas\r\n0\r\n");
   Object_2D m;
   RecordingMessages messages;
   ASSERT_TRUE(loadShapeFile(m, name, messages));
-  ASSERT_EQ(m.Edges.Count(), 3);  // (1,2) once, (2,1) as its own edge
+  ASSERT_EQ(m.Edges.Count(), 3);              // (1,2) once, (2,1) as its own edge
   EXPECT_EQ(m.Edges.get(1)->Props.Un_s1, 0);  // the first of the repeated lines counts
   EXPECT_EQ(m.Edges.get(2)->Start, 2);
 }
@@ -476,9 +531,10 @@ TEST(ShapeFile, HugeCountFollowedByEndOfFileStopsThere) {
   EXPECT_NE(messages.entries[1].text.find("2000000000"), std::string::npos);
   EXPECT_NE(messages.entries[1].text.find(name), std::string::npos);
 
-  const std::string areas = dir.write(
-      "b.sdo", kHeader + "4.0\r\n" + kTwoVertices + "$Edge\r\n1\r\n1 1 2 0\r\n$Holes\r\n-5\r\n"
-                   "$Areas\r\n2147483647\r\n0.5 0.5 0.0 1 1 0 1 0 0 0 \"A\" \"\"\r\n");
+  const std::string areas =
+      dir.write("b.sdo", kHeader + "4.0\r\n" + kTwoVertices +
+                             "$Edge\r\n1\r\n1 1 2 0\r\n$Holes\r\n-5\r\n"
+                             "$Areas\r\n2147483647\r\n0.5 0.5 0.0 1 1 0 1 0 0 0 \"A\" \"\"\r\n");
   RecordingMessages second;
   EXPECT_TRUE(loadShapeFile(m, areas, second));
   EXPECT_EQ(m.Areas.Count(), 2);
@@ -489,10 +545,10 @@ TEST(ShapeFile, HugeCountFollowedByEndOfFileStopsThere) {
 
 TEST(ShapeFile, EdgesNamingMissingVerticesAreDroppedAndReportedOnce) {
   model_test::TempFolder dir;
-  const std::string name = dir.write(
-      "a.sdo", kHeader + "4.0\r\n" + kTwoVertices +
-                   "$Edge\r\n4\r\n1 1 999999 0\r\n2 1 2 0\r\n3 0 1 0\r\n4 2 -1 0\r\n"
-                   "$Holes\r\n0\r\n$Areas\r\n0\r\n");
+  const std::string name =
+      dir.write("a.sdo", kHeader + "4.0\r\n" + kTwoVertices +
+                             "$Edge\r\n4\r\n1 1 999999 0\r\n2 1 2 0\r\n3 0 1 0\r\n4 2 -1 0\r\n"
+                             "$Holes\r\n0\r\n$Areas\r\n0\r\n");
   Object_2D m;
   RecordingMessages messages;
   EXPECT_TRUE(loadShapeFile(m, name, messages));
@@ -503,8 +559,8 @@ TEST(ShapeFile, EdgesNamingMissingVerticesAreDroppedAndReportedOnce) {
   const std::string& text = messages.entries[0].text;
   EXPECT_NE(text.find(name), std::string::npos) << text;
   // Lines 9, 11 and 12 of the file hold the bad edges.
-  for (const char* line : {"строка 9 (вершины 1 - 999999)", "строка 11 (вершины 0 - 1)",
-                           "строка 12 (вершины 2 - -1)"})
+  for (const char* line :
+       {"строка 9 (вершины 1 - 999999)", "строка 11 (вершины 0 - 1)", "строка 12 (вершины 2 - -1)"})
     EXPECT_NE(text.find(line), std::string::npos) << text;
   EXPECT_EQ(text.find("строка 10"), std::string::npos) << text;
 }
@@ -513,8 +569,9 @@ TEST(ShapeFile, LineWithThousandsOfTokensReadsItsFields) {
   model_test::TempFolder dir;
   std::string noise;
   for (int i = 0; i < 5000; ++i) noise += " 9";
-  const std::string name = dir.write("a.sdo", kHeader + "4.0\r\n$Vertex\r\n1\r\n1 0.5 0.25 0.0 0 0 0 0 1 2 1 2" +
-                                                  noise + "\r\n$Edge\r\n0\r\n");
+  const std::string name =
+      dir.write("a.sdo", kHeader + "4.0\r\n$Vertex\r\n1\r\n1 0.5 0.25 0.0 0 0 0 0 1 2 1 2" + noise +
+                             "\r\n$Edge\r\n0\r\n");
   Object_2D m;
   RecordingMessages messages;
   ASSERT_TRUE(loadShapeFile(m, name, messages));
@@ -540,8 +597,9 @@ TEST(ShapeFile, BezierApproximationStepIsKeptInItsRange) {
 
 TEST(ShapeFile, ReadErrorIsReportedNotThrown) {
   model_test::TempFolder dir;
-  const std::string name = dir.write(
-      "a.sdo", kHeader + "4.0\r\n" + kTwoVertices + std::string(StringParser::kMaxLineBytes + 1, '$'));
+  const std::string name =
+      dir.write("a.sdo", kHeader + "4.0\r\n" + kTwoVertices +
+                             std::string(StringParser::kMaxLineBytes + 1, '$'));
   Object_2D m;
   RecordingMessages messages;
   EXPECT_FALSE(loadShapeFile(m, name, messages));
