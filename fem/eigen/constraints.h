@@ -1,0 +1,29 @@
+#pragma once
+// The boundary conditions of the eigenproblem: the conditions of the deck
+// applied to the stiffness K and the mass M alike (a fixed equation loses its
+// row and column in both, local frames rotate both, electrode members are
+// tied to their master), and the role of every equation in the condensed
+// problem. Prescribed values, loads and point forces do not enter the
+// eigenproblem.
+#include <vector>
+
+#include "fem/dof_numbering.h"
+#include "fem/eigen/condensation.h"
+#include "fem/eigen/mode_shapes.h"
+#include "fem/envelope.h"
+#include "fem/exchange_files.h"
+
+namespace fem {
+
+struct ConstrainedPair {
+  std::vector<EquationRole> roles;  ///< per equation
+  ConstraintLayout layout;          ///< local frames and electrode members
+};
+
+/// Applies the conditions of `input` to K and M (same envelope index on
+/// entry and on exit; the index may widen).
+ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
+                                     const std::vector<int>& PERM, const std::vector<int>& INVP,
+                                     EnvelopeMatrix& K, EnvelopeMatrix& M);
+
+}  // namespace fem

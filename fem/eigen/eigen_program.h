@@ -1,0 +1,39 @@
+#pragma once
+// The run sequence of the eigenfrequency programs, in the working folder:
+//  1. empty the result files; read DATA19.TXT and the exchange deck;
+//  2. complete the mesh, order the nodes (reverse Cuthill-McKee), number and
+//     order the DOFs, build the envelope, assemble K and M apart;
+//  3. apply the boundary conditions to both (prescribed values only
+//     constrain; loads have no effect on the eigenproblem);
+//  4. split into displacement and potential parts, factorise Kφφ, write the
+//     scratch files DATA100..DATA115;
+//  5. run the shift-invert passes (console summary per pass);
+//  6. write DATA1000, DATA116, DATA300, the mode shapes (DEFORMf, DEFORM)
+//     and the run log REZULT1.
+// Input errors print a message naming the file to `errors` and return a
+// non-zero exit code with the result files left empty. Numerical trouble
+// (a non-positive pivot of Kφφ, a library error) is reported and the run
+// goes on.
+#include <filesystem>
+#include <ostream>
+
+#include "fem/material_reduction.h"
+
+namespace fem {
+
+/// Sizes and time per phase of one run, for benchmarks.
+struct EigenRunReport {
+  int nfull = 0, neqns = 0, nu = 0, nphi = 0, nc = 0;
+  long long envelopeSize = 0;
+  int passes = 0, modes = 0;
+  long long opCount = 0;
+  double readSeconds = 0, orderSeconds = 0, assemblySeconds = 0, conditionSeconds = 0,
+         condensationSeconds = 0, scratchSeconds = 0, factorSeconds = 0, lanczosSeconds = 0,
+         resultSeconds = 0;
+};
+
+/// Runs the program in `folder`; returns the exit code.
+int runEigenProgram(const std::filesystem::path& folder, Geometry geometry, std::ostream& console,
+                    std::ostream& errors, EigenRunReport* report = nullptr);
+
+}  // namespace fem
