@@ -382,7 +382,12 @@ void TMaterialEditor::onPack() {
 
 void TMaterialEditor::showEvent(QShowEvent* event) {
   base_.openBase(baseFileName_);
-  if (!base_.isOpen()) report("Не могу открыть базу материалов " + baseFileName_ + ".");
+  if (!base_.isOpen())
+    report("Не могу открыть базу материалов " + baseFileName_ + ".");
+  else if (std::size_t rest = base_.trailingBytes())
+    report("База материалов " + base_.fileName() + " повреждена: последние " +
+           std::to_string(rest) + " байт не составляют целой записи (запись занимает " +
+           std::to_string(materials::kMaterialRecordSize) + " байта) и не учитываются.");
   rebuildNames();
   applyTypeSwitch();
   QDialog::showEvent(event);

@@ -142,6 +142,10 @@ int MaterialObject::count() const {
   return records > static_cast<std::uintmax_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(records);
 }
 
+std::size_t MaterialObject::trailingBytes() const {
+  return open_ ? static_cast<std::size_t>(fileSize(fileName_) % kMaterialRecordSize) : 0;
+}
+
 void MaterialObject::select(int i) {
   if (open_ && i >= 0 && i < count()) current_ = i;
 }

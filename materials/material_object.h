@@ -21,6 +21,9 @@ class MaterialObject {
 
   /// Number of whole records (0 when not open).
   int count() const;
+  /// Bytes at the end of the file that do not make a whole record (a
+  /// damaged base); they are ignored by every operation.
+  std::size_t trailingBytes() const;
   int current() const { return current_; }
   /// current := i when open and 0 <= i < count(); otherwise nothing changes.
   void select(int i);

@@ -293,6 +293,18 @@ TEST_F(MaterialEditor, ShowingReopensTheBase) {
   editor->hide();
 }
 
+TEST_F(MaterialEditor, TruncatedBaseIsReportedOnShowAndListsWholeRecords) {
+  makeBase({named("A", 1000)});
+  std::ofstream(path, std::ios::binary | std::ios::app) << std::string(100, '\x07');
+  open();
+  editor->show();
+  EXPECT_EQ(listed(), (QStringList{"A"}));
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_NE(messages.entries[0].text.find("100 байт"), std::string::npos)
+      << messages.entries[0].text;
+  editor->hide();
+}
+
 TEST_F(MaterialEditor, UnopenableBaseIsReportedOnShow) {
   editor = std::make_unique<TMaterialEditor>((dir / "missing" / "Materials.mb").string(), nullptr,
                                              &messages);

@@ -306,6 +306,7 @@ TEST_F(MaterialBase, TruncatedFileCountsWholeRecordsOnly) {
   MaterialObject base;
   base.openBase(path.string());
   EXPECT_EQ(base.count(), 2);
+  EXPECT_EQ(base.trailingBytes(), 300u);
   EXPECT_EQ(names(base), (std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 1}}));
   base.select(2);
   EXPECT_EQ(base.current(), 0);
