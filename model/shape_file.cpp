@@ -1,9 +1,12 @@
 #include "model/shape_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "model/number_text.h"
@@ -20,6 +23,8 @@ constexpr int kMinApproxStep = 1;
 constexpr int kMaxApproxStep = 100;
 constexpr int kOldFileAreaColor = 0xFF0000;
 constexpr std::size_t kListedLinesAtMost = 20;
+/// Largest record count a section may declare; far beyond any drawn model.
+constexpr int kMaxSectionRecords = 100000;
 
 // ------------------------------------------------------------------ reading
 
@@ -60,28 +65,34 @@ std::string firstTokenText(StringParser& p) {
   return p.token(1).Text;
 }
 
-/// Reads a count line; the count is an upper bound, never an allocation size.
-int readCount(StringParser& p) {
-  p.readLine();
-  return p.token(1).IntValue;
-}
-
-/// Reads up to `count` record lines, calling `record` after each, and stops
-/// early at the end of the file (noted in the report).
+/// Reads a section's count line, then up to that many record lines, calling
+/// `record` after each. The count is only an upper bound: reading stops early
+/// at the end of the file (noted in the report) and nothing is allocated by
+/// it. A count beyond kMaxSectionRecords is refused with a message (false),
+/// since even blank record lines each become a record in memory.
 template <class OnRecord>
-void readRecords(StringParser& p, int count, const char* section, ReadReport& report,
-                 OnRecord record) {
-  int done = 0;
-  for (; done < count; ++done) {
+bool readRecords(StringParser& p, const char* section, platform::UserMessages& messages,
+                 ReadReport& report, OnRecord record) {
+  p.readLine();
+  const int count = p.token(1).IntValue;
+  if (count > kMaxSectionRecords) {
+    messages.show(p.fileName(),
+                  "Файл " + p.fileName() + ", строка " + std::to_string(p.lineNumber()) +
+                      ": в разделе " + section + " объявлено записей " + std::to_string(count) +
+                      ", допустимо не больше " + std::to_string(kMaxSectionRecords) + ".");
+    return false;
+  }
+  for (int done = 0; done < count; ++done) {
     if (p.eof()) {
       report.cutSections.push_back("Файл " + p.fileName() + " обрывается в разделе " + section +
                                    ": объявлено записей " + std::to_string(count) + ", прочитано " +
                                    std::to_string(done) + ".");
-      return;
+      break;
     }
     p.readLine();
     record();
   }
+  return true;
 }
 
 void readVertex(StringParser& p, Object_2D& model) {
@@ -97,7 +108,16 @@ void readVertex(StringParser& p, Object_2D& model) {
   model.Vertices.add(real(p, 2), real(p, 3), real(p, 4), props);
 }
 
-void readEdge(StringParser& p, Object_2D& model, ReadReport& report) {
+/// (start, end) pairs already in the edge list, to drop repeated lines
+/// without a linear search per line.
+using EdgePairs = std::unordered_set<std::uint64_t>;
+
+std::uint64_t pairKey(int start, int end) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(start)) << 32) |
+         static_cast<std::uint32_t>(end);
+}
+
+void readEdge(StringParser& p, Object_2D& model, EdgePairs& pairs, ReadReport& report) {
   const int start = integer(p, 2);
   const int end = integer(p, 3);
   const int vertexSlots = model.Vertices.Count();
@@ -134,7 +154,13 @@ void readEdge(StringParser& p, Object_2D& model, ReadReport& report) {
     // Picking walks ApproxStep + 1 pieces: a hostile value must not stall it.
     e.ApproxStep = std::clamp(integer(p, 27), kMinApproxStep, kMaxApproxStep);
   }
-  model.Edges.add(start, end, e);  // a repeated (start, end) pair is dropped
+  // A repeated (start, end) pair is dropped, as Edge_List::add does.
+  if (!pairs.insert(pairKey(start, end)).second) return;
+  auto record = std::make_unique<EdgeRecord>();
+  record->Start = start;
+  record->End = end;
+  record->Props = e;
+  model.Edges.append(std::move(record));
 }
 
 void readArea(StringParser& p, Object_2D& model, double version) {
@@ -198,25 +224,30 @@ bool readShape(StringParser& p, Object_2D& model, platform::UserMessages& messag
     messages.show(caption, kNoVerticesMessage);
     return false;
   }
-  readRecords(p, readCount(p), "$Vertex", report, [&] { readVertex(p, model); });
+  if (!readRecords(p, "$Vertex", messages, report, [&] { readVertex(p, model); })) return false;
 
   p.readLine();
   if (firstTokenText(p) != "$EDGE") {
     messages.show(caption, kNoEdgesMessage);
     return false;
   }
-  readRecords(p, readCount(p), "$Edge", report, [&] { readEdge(p, model, report); });
+  EdgePairs pairs;
+  if (!readRecords(p, "$Edge", messages, report, [&] { readEdge(p, model, pairs, report); }))
+    return false;
 
   p.readLine();
   std::string keyword = firstTokenText(p);
   if (keyword == "$HOLES") {
-    readRecords(p, readCount(p), "$Holes", report,
-                [&] { model.Areas.addPoint(true, "", real(p, 1), real(p, 2)); });
+    const bool counted = readRecords(p, "$Holes", messages, report, [&] {
+      model.Areas.addPoint(true, "", real(p, 1), real(p, 2));
+    });
+    if (!counted) return false;
     p.readLine();
     keyword = firstTokenText(p);
   }
   if (keyword == "$AREAS") {
-    readRecords(p, readCount(p), "$Areas", report, [&] { readArea(p, model, version); });
+    if (!readRecords(p, "$Areas", messages, report, [&] { readArea(p, model, version); }))
+      return false;
     p.readLine();  // the line after the areas is not used
   }
   return true;

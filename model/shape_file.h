@@ -15,7 +15,10 @@
 //    edge line naming another vertex number is dropped and reported once,
 //    after reading, with the file name and the lines concerned;
 //  - records are read one by one and reading stops at the end of the file,
-//    so a hostile count allocates nothing (a cut-off section is reported);
+//    so a count allocates nothing (a cut-off section is reported); a section
+//    declaring more than 100000 records is refused with a message, because
+//    even blank lines would each become a record;
+//  - repeated (start, end) edge lines are dropped in linear time;
 //  - a Bezier edge's approximation step is kept within 1 to 100.
 // The third value of an area line carries the area's rotation angle.
 #include <string>

@@ -518,23 +518,51 @@ TEST(ShapeFile, UserMessagesInUtf8AndWindows1251ReadAlike) {
 
 // ---------------------------------------------------------- hostile input
 
-TEST(ShapeFile, HugeCountFollowedByEndOfFileStopsThere) {
+TEST(ShapeFile, HugeCountIsRefusedWithAMessage) {
   model_test::TempFolder dir;
   const std::string name = dir.write(
       "a.sdo", kHeader + "4.0\r\n$Vertex\r\n2000000000\r\n1 1.0 2.0 0.0\r\n2 3.0 4.0 0.0\r\n");
+  Object_2D m;
+  m.Vertices.add(1, 1, 0);
+  RecordingMessages messages;
+  EXPECT_FALSE(loadShapeFile(m, name, messages));
+  EXPECT_EQ(m.Vertices.Count(), 1);  // cleared, nothing read
+  ASSERT_EQ(messages.entries.size(), 1u);
+  const std::string& text = messages.entries[0].text;
+  EXPECT_NE(text.find(name), std::string::npos) << text;
+  EXPECT_NE(text.find("строка 4"), std::string::npos) << text;
+  EXPECT_NE(text.find("$Vertex"), std::string::npos) << text;
+  EXPECT_NE(text.find("2000000000"), std::string::npos) << text;
+
+  // The same for the last section: what came before stays.
+  const std::string areas =
+      dir.write("b.sdo", kHeader + "4.0\r\n" + kTwoVertices +
+                             "$Edge\r\n1\r\n1 1 2 0\r\n$Holes\r\n0\r\n$Areas\r\n2147483647\r\n");
+  RecordingMessages second;
+  EXPECT_FALSE(loadShapeFile(m, areas, second));
+  EXPECT_EQ(m.Edges.Count(), 2);
+  ASSERT_EQ(second.entries.size(), 1u);
+  EXPECT_NE(second.entries[0].text.find("$Areas"), std::string::npos);
+}
+
+TEST(ShapeFile, CountBeyondTheEndOfTheFileStopsThere) {
+  model_test::TempFolder dir;
+  const std::string name =
+      dir.write("a.sdo", kHeader + "4.0\r\n$Vertex\r\n50000\r\n1 1.0 2.0 0.0\r\n2 3.0 4.0 0.0\r\n");
   Object_2D m;
   RecordingMessages messages;
   EXPECT_FALSE(loadShapeFile(m, name, messages));
   EXPECT_EQ(m.Vertices.Count(), 3);
   ASSERT_EQ(messages.entries.size(), 2u);
   EXPECT_EQ(messages.entries[0].text, kNoEdgesMessage);
-  EXPECT_NE(messages.entries[1].text.find("2000000000"), std::string::npos);
+  EXPECT_NE(messages.entries[1].text.find("$Vertex"), std::string::npos);
+  EXPECT_NE(messages.entries[1].text.find("50000"), std::string::npos);
   EXPECT_NE(messages.entries[1].text.find(name), std::string::npos);
 
   const std::string areas =
       dir.write("b.sdo", kHeader + "4.0\r\n" + kTwoVertices +
                              "$Edge\r\n1\r\n1 1 2 0\r\n$Holes\r\n-5\r\n"
-                             "$Areas\r\n2147483647\r\n0.5 0.5 0.0 1 1 0 1 0 0 0 \"A\" \"\"\r\n");
+                             "$Areas\r\n1000\r\n0.5 0.5 0.0 1 1 0 1 0 0 0 \"A\" \"\"\r\n");
   RecordingMessages second;
   EXPECT_TRUE(loadShapeFile(m, areas, second));
   EXPECT_EQ(m.Areas.Count(), 2);
