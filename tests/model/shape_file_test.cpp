@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "model/number_text.h"
 #include "model/string_parser.h"
@@ -634,6 +635,46 @@ TEST(ShapeFile, ReadErrorIsReportedNotThrown) {
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_NE(messages.entries[0].text.find("строка 7"), std::string::npos);
   EXPECT_EQ(m.Vertices.Count(), 3);  // what was read before the error
+}
+
+TEST(ShapeFile, MutatedExampleFilesLoadWithValidEdgesOnly) {
+  // Truncations, changed bytes and repeated lines of a shipped example: every
+  // read ends with a defined result, and whatever edges it keeps name
+  // existing vertices.
+  model_test::TempFolder dir;
+  const std::string original = model_test::readBytes(exampleFile("plate_with_hole.sdo"));
+  ASSERT_FALSE(original.empty());
+  std::mt19937 random(20261213);
+  const std::string alphabet = "0123456789 -.E\"$\r\n\x01\xFF{}/";
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = original;
+    const int edits = 1 + static_cast<int>(random() % 8);
+    for (int k = 0; k < edits && !bytes.empty(); ++k) {
+      const std::size_t at = random() % bytes.size();
+      switch (random() % 3) {
+        case 0:
+          bytes[at] = alphabet[random() % alphabet.size()];
+          break;
+        case 1:
+          bytes.resize(at);
+          break;
+        default:
+          bytes.insert(at, bytes.substr(at, std::min<std::size_t>(200, bytes.size() - at)));
+      }
+    }
+    const std::string name = dir.write("m.sdo", bytes);
+    Object_2D m;
+    RecordingMessages messages;
+    loadShapeFile(m, name, messages);
+    for (int i = 1; i < m.Edges.Count(); ++i) {
+      const EdgeRecord* e = m.Edges.get(i);
+      ASSERT_NE(e, nullptr);
+      ASSERT_TRUE(m.Vertices.get(e->Start) && m.Vertices.get(e->End) && e->Start > 0 && e->End > 0)
+          << "round " << round;
+      ASSERT_GE(e->Props.IsBezier ? e->Props.ApproxStep : 1, 1);
+      ASSERT_LE(e->Props.ApproxStep, 100);
+    }
+  }
 }
 
 // ----------------------------------------------------------------- writers
