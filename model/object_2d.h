@@ -3,6 +3,12 @@
 // areas), the task comment and the finite-element mesh with its nodal
 // results. The interactive program owns exactly one; plug-ins receive the
 // address of the host's pointer to it.
+//
+// Invariant relied on by drawing and solving code: every geometry edge in
+// slots 1..Edges.Count()-1 names two occupied vertex slots 1..Count-1. The
+// shape-file reader drops edge lines that break it (model/shape_file.h),
+// deleteVertex() removes the edges of a deleted vertex, and code that adds
+// edges itself must add their vertices first.
 #include <string>
 #include <vector>
 
