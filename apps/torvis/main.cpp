@@ -1,0 +1,120 @@
+// torvis: the interactive program. Builds its windows in a fixed order, shows
+// the main window and runs the event loop until the main window is closed.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "frontend/about_window.h"
+#include "frontend/artwork.h"
+#include "frontend/comment_window.h"
+#include "frontend/editing_state.h"
+#include "frontend/main_window.h"
+#include "frontend/picture_widget.h"
+#include "frontend/qt_user_messages.h"
+#include "materials/material_editor.h"
+#include "model/object_2d.h"
+#include "platform/exe_folder.h"
+#include "platform/user_messages.h"
+
+namespace {
+
+const char* const kAppTitle = "TORVIS Release 7 (BETA)";
+
+// The last-resort handler: an exception that escapes an event handler is
+// shown to the user and ends the program.
+class TorvisApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      fatal(e.what());
+    } catch (...) {
+      fatal("");
+    }
+    return false;
+  }
+
+ private:
+  [[noreturn]] static void fatal(const char* what) {
+    QString text = QString::fromUtf8(
+        "Произошла непредвиденная ошибка. Запишите ее данные и сообщите авторам.");
+    if (what && *what) text += "\n\n" + QString::fromUtf8(what);
+    QMessageBox::critical(nullptr, QString::fromUtf8("TORVIS: внутрення ошибка"), text);
+    std::fprintf(stderr, "torvis: %s\n", what ? what : "");
+    std::_Exit(3);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // 1. The model, the editing state and the program folder exist before any window.
+  model::Object_2D model;
+  frontend::EditingState state;
+  const std::string exeFolder = platform::exeFolder();
+
+  TorvisApplication app(argc, argv);
+  // 2. The application title.
+  QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  QApplication::setApplicationVersion(frontend::programVersion());
+  QApplication::setWindowIcon(frontend::toolIcon(frontend::ToolIcon::BuildMesh));
+
+  // 3. The splash window.
+  auto splash = std::make_unique<frontend::TSplashWindow>();
+  splash->show();
+  splash->repaintNow();
+
+  frontend::QtUserMessages messages;
+  platform::setMessageSink(&messages);
+
+  // 4. The windows, in order: main window (reads the task types), material
+  // editor (opens the materials base), the four viewport windows.
+  frontend::ProgramContext context;
+  context.model = &model;
+  context.state = &state;
+  context.messages = &messages;
+  context.exeFolder = exeFolder;
+  std::unique_ptr<frontend::TMainWindow> main;
+  std::unique_ptr<TMaterialEditor> editor;
+  auto finishStartUp = [&] {
+    // 5. Maximise, tile, release the splash: also when a step above failed.
+    if (main) {
+      main->showMaximized();
+      main->mdiArea()->tileSubWindows();
+    }
+    splash.reset();
+  };
+  try {
+    main = std::make_unique<frontend::TMainWindow>(context);
+    messages.setParent(main.get());
+    if (!main->taskTypesLoaded()) {
+      splash.reset();
+      platform::setMessageSink(nullptr);
+      return 0;
+    }
+    editor = std::make_unique<TMaterialEditor>(exeFolder + "Materials.mb", main.get(), &messages);
+    TMaterialEditor* editorWindow = editor.get();
+    main->setMaterials(&editor->materialObject(), [editorWindow] { editorWindow->exec(); });
+    main->createViewPorts();
+    splash->repaintNow();
+    for (auto* form : main->viewPorts()) form->picture()->setCursor(frontend::programCursor(1));
+  } catch (...) {
+    finishStartUp();
+    platform::setMessageSink(nullptr);
+    throw;
+  }
+  finishStartUp();
+
+  // 6. The event loop.
+  const int code = app.exec();
+  platform::setMessageSink(nullptr);
+  editor.reset();
+  main.reset();
+  return code;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The task comment window ("Комментраий к задаче"): one multi-line text
+// field showing the model's comment lines; the edited lines go back into the
+// model when the window is destroyed.
+#include <QWidget>
+#include <functional>
+
+#include "model/object_2d.h"
+
+class QPlainTextEdit;
+
+namespace frontend {
+
+class TCommentWindow : public QWidget {
+  Q_OBJECT
+ public:
+  TCommentWindow(model::Object_2D& model, QWidget* parent = nullptr);
+  ~TCommentWindow() override;
+  /// Writes the text's lines into the model's comment.
+  void storeLines();
+  QPlainTextEdit* Text = nullptr;
+  /// Called when the user closes the window itself (the menu check goes off).
+  std::function<void()> Closed;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  model::Object_2D& model_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,732 @@
+#include "frontend/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "frontend/about_window.h"
+#include "frontend/artwork.h"
+#include "frontend/busy_indicator.h"
+#include "frontend/caption_banner.h"
+#include "frontend/comment_window.h"
+#include "frontend/compute_checks.h"
+#include "frontend/info_panel.h"
+#include "frontend/mesh_tables.h"
+#include "frontend/postproc_params.h"
+#include "frontend/task_manager.h"
+#include "model/shape_file.h"
+#include "plugin_host/plugin_command.h"
+#include "plugin_host/postprocessor_launch.h"
+#include "plugin_host/task_registry.h"
+#include "postproc/eigenfrequency_file.h"
+
+namespace frontend {
+namespace {
+
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+const char* const kAppTitle = "TORVIS Release 7 (BETA)";
+const char* const kTorvis6Filter = "Файлы TORVIS 6 (*.SDO *.sdo *.Sdo)";
+const char* const kAllFilter = "Все файлы (*)";
+
+}  // namespace
+
+TMainWindow::TMainWindow(ProgramContext context) : context_(std::move(context)) {
+  setWindowTitle(u(kAppTitle));
+  setWindowIcon(toolIcon(ToolIcon::BuildMesh));
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  banner_ = new TCaptionBanner(central);
+  layout->addWidget(banner_);
+  mdi_ = new QMdiArea(central);
+  mdi_->setBackground(QColor(0x80, 0x80, 0x80));
+  layout->addWidget(mdi_, 1);
+  setCentralWidget(central);
+  buildMenus();
+  buildToolBars();
+  info_ = new TInfoPanel(this);
+  busy_ = new TBuzyIndicator(this);
+  taskManager_ = new TTaskManager(context_.exeFolder, *context_.messages, this);
+  qApp->installEventFilter(this);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    // The deactivated window takes the shared flag, the activated one sets it.
+    for (auto* f : viewPorts())
+      if (f == previousActive_) f->viewPort().ShowNumbers = showNumbersShared_;
+    previousActive_ = w ? qobject_cast<TViewPortForm*>(w->widget()) : nullptr;
+    if (previousActive_) showNumbersShared_ = previousActive_->viewPort().ShowNumbers;
+  });
+  if (context_.askForTaskTypes) {
+    reloadTaskTypes();
+  } else {
+    const auto names =
+        plugin_host::TaskRegistry(plugin_host::registryPath(context_.exeFolder)).taskTypes();
+    applyTaskTypeChoice(names, names.empty() ? -1 : 0);
+  }
+  resize(1100, 760);
+}
+
+TMainWindow::~TMainWindow() {
+  qApp->removeEventFilter(this);
+  disconnect(mdi_, nullptr, this, nullptr);
+  subWindows_.clear();
+  if (comment_) delete comment_;
+}
+
+void TMainWindow::remember(QAction* a, const QString& name) {
+  actions_[name] = a;
+}
+
+QAction* TMainWindow::action(const QString& name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* TMainWindow::addCommand(QMenu* menu, const char* text, const QKeySequence& key,
+                                 void (TMainWindow::*slot)()) {
+  QAction* a = menu->addAction(u(text));
+  if (!key.isEmpty()) a->setShortcut(key);
+  if (slot) connect(a, &QAction::triggered, this, slot);
+  remember(a, u(text));
+  return a;
+}
+
+void TMainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(u("Файл"));
+  addCommand(file, "Новая задача", QKeySequence("Ctrl+N"), &TMainWindow::newTask);
+  addCommand(file, "Считать задачу", QKeySequence("Ctrl+L"), &TMainWindow::importArea);
+  addCommand(file, "Сохранить задачу", QKeySequence("Ctrl+S"), &TMainWindow::exportArea);
+  addCommand(file, "Сохранить как...", {}, &TMainWindow::saveAs);
+  file->addSeparator();
+  addCommand(file, "Импортировать область", {}, &TMainWindow::importArea);
+  addCommand(file, "Экспортировать область", {}, &TMainWindow::exportArea);
+  file->addSeparator();
+  QAction* exit = addCommand(file, "Выход", QKeySequence("Ctrl+X"), nullptr);
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* task = menuBar()->addMenu(u("Задача"));
+  commentAction_ = addCommand(task, "Комментарий", {}, nullptr);
+  commentAction_->setCheckable(true);
+  connect(commentAction_, &QAction::toggled, this, [this](bool on) { toggleComment(on); });
+  task->addSeparator();
+  addCommand(task, "Тип задачи", {}, nullptr)->setEnabled(false);
+  addCommand(task, "Параметры", {}, nullptr)->setEnabled(false);
+  task->addSeparator();
+  pluginActions_.push_back(
+      addCommand(task, "Генерация разбиения", QKeySequence("Shift+F9"), &TMainWindow::buildMesh));
+  pluginActions_.push_back(
+      addCommand(task, "Вычислить", QKeySequence("Ctrl+F9"), &TMainWindow::compute));
+  pluginActions_.push_back(
+      addCommand(task, "Постпроцессор", QKeySequence("Alt+F9"), &TMainWindow::postprocess));
+  pluginActions_.push_back(
+      addCommand(task, "Решить задачу", QKeySequence("F9"), &TMainWindow::solveTask));
+
+  QMenu* view = menuBar()->addMenu(u("Просмотр"));
+  auto front = [this](TViewPortForm* TMainWindow::*form) {
+    return [this, form] {
+      if (TViewPortForm* f = this->*form) {
+        for (const QPointer<QMdiSubWindow>& w : subWindows_)
+          if (w && w->widget() == f) {
+            w->showNormal();
+            mdi_->setActiveSubWindow(w);
+            w->raise();
+          }
+      }
+    };
+  };
+  connect(addCommand(view, "Плоская область", {}, nullptr), &QAction::triggered, this,
+          front(&TMainWindow::geometry_));
+  connect(addCommand(view, "Трехмерная область", {}, nullptr), &QAction::triggered, this,
+          [this] { context_.messages->show(kAppTitle, "Звиняйте, хлопцы, бананов нема..."); });
+  connect(addCommand(view, "Подобласти", {}, nullptr), &QAction::triggered, this,
+          front(&TMainWindow::areas_));
+  connect(addCommand(view, "Конечноэлеметная сетка", {}, nullptr), &QAction::triggered, this,
+          front(&TMainWindow::mesh_));
+  connect(addCommand(view, "Результат", {}, nullptr), &QAction::triggered, this,
+          front(&TMainWindow::result_));
+  view->addSeparator();
+  infoAction_ = addCommand(view, "Информационная панель", QKeySequence("Ctrl+I"), nullptr);
+  infoAction_->setCheckable(true);
+  connect(infoAction_, &QAction::toggled, this, [this](bool on) { toggleInfoPanel(on); });
+
+  QMenu* tools = menuBar()->addMenu(u("Инструменты"));
+  addCommand(tools, "Редактор материалов", {}, &TMainWindow::materialEditor);
+
+  QMenu* settings = menuBar()->addMenu(u("Настройки"));
+  addCommand(settings, "Типы задач", {}, &TMainWindow::taskManager);
+  pluginActions_.push_back(
+      addCommand(settings, "Параметры решателя", {}, &TMainWindow::solverOptions));
+  pluginActions_.push_back(
+      addCommand(settings, "Параметры триангулятора", {}, &TMainWindow::meshOptions));
+
+  QMenu* windows = menuBar()->addMenu(u("Окна"));
+  connect(addCommand(windows, "Уложить черепицей", {}, nullptr), &QAction::triggered, mdi_,
+          &QMdiArea::tileSubWindows);
+  connect(addCommand(windows, "Разместить каскадом", {}, nullptr), &QAction::triggered, mdi_,
+          &QMdiArea::cascadeSubWindows);
+  QMenu* list = windows->addMenu(u("Список окон"));
+  connect(list, &QMenu::aboutToShow, this, [this, list] {
+    list->clear();
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+      QAction* a = list->addAction(w->windowTitle());
+      a->setCheckable(true);
+      a->setChecked(w == mdi_->activeSubWindow());
+      connect(a, &QAction::triggered, this, [this, w] {
+        w->showNormal();
+        mdi_->setActiveSubWindow(w);
+      });
+    }
+  });
+
+  QMenu* help = menuBar()->addMenu(u("Помощь"));
+  addCommand(help, "Справка", {}, nullptr);
+  connect(addCommand(help, "О программе", {}, nullptr), &QAction::triggered, this, [this] {
+    TAboutWindow about(this);
+    about.exec();
+  });
+}
+
+void TMainWindow::buildToolBars() {
+  commandBar_ = addToolBar(u("Команды"));
+  commandBar_->setIconSize(QSize(24, 24));
+  auto button = [this](QToolBar* bar, ToolIcon icon, const char* hint, auto slot) {
+    QAction* a = bar->addAction(toolIcon(icon), u(hint));
+    a->setToolTip(u(hint));
+    connect(a, &QAction::triggered, this, slot);
+    remember(a, u(hint));
+    return a;
+  };
+  pluginActions_.push_back(
+      button(commandBar_, ToolIcon::BuildMesh, "Построить разбиение", [this] { buildMesh(); }));
+  pluginActions_.push_back(button(commandBar_, ToolIcon::MeshParams, "Параметры триангулятора",
+                                  [this] { meshOptions(); }));
+  pluginActions_.push_back(button(commandBar_, ToolIcon::MeshSetup, "Настройка триангулятора",
+                                  [this] { meshConfiguration(); }));
+  commandBar_->addSeparator();
+  pluginActions_.push_back(
+      button(commandBar_, ToolIcon::Solve, "Решение задачи", [this] { compute(); }));
+  pluginActions_.push_back(button(commandBar_, ToolIcon::SolverParams, "Параметры решателя",
+                                  [this] { solverOptions(); }));
+  pluginActions_.push_back(button(commandBar_, ToolIcon::SolverSetup, "конфигурация решателя",
+                                  [this] { solverConfiguration(); }));
+  commandBar_->addSeparator();
+  pluginActions_.push_back(
+      button(commandBar_, ToolIcon::PostProc, "Запуск постпроцессора", [this] { postprocess(); }));
+  button(commandBar_, ToolIcon::PostProcParams, "Параметры постпроцессора", [this] {
+    TPostProcParams dialog(context_.exeFolder, this);
+    dialog.exec();
+  });
+  commandBar_->addSeparator();
+  button(commandBar_, ToolIcon::Delete, "Удаление объекта", [this] { deleteObjects(); });
+
+  editBar_ = addToolBar(u("Рисование"));
+  editBar_->setIconSize(QSize(24, 24));
+  toolGroup_ = new QActionGroup(this);
+  const struct {
+    ToolIcon icon;
+    const char* hint;
+    DrawTool tool;
+  } tools[] = {
+      {ToolIcon::Point, "Точка", dtVertex},           {ToolIcon::Segment, "Отрезок", dtSegment},
+      {ToolIcon::Bezier, "Кривая Безье", dtBezier},   {ToolIcon::Polyline, "Ломаная", dtPolyline},
+      {ToolIcon::Rectangle, "Прямоугольник", dtRect}, {ToolIcon::Circle, "Окружность", dtCircle}};
+  for (const auto& t : tools) {
+    QAction* a = button(editBar_, t.icon, t.hint, [this, tool = t.tool] { pressTool(tool); });
+    a->setCheckable(true);
+    toolGroup_->addAction(a);
+    toolActions_[t.tool] = a;
+  }
+  toolActions_[dtBezier]->setEnabled(false);
+  toolActions_[dtVertex]->setChecked(true);
+  editBar_->addSeparator();
+  modeGroup_ = new QActionGroup(this);
+  const struct {
+    ToolIcon icon;
+    const char* hint;
+    EditAction mode;
+  } modes[] = {{ToolIcon::Select, "Выбор объекта", eaSelect},
+               {ToolIcon::Move, "Перемещение объекта", eaMove},
+               {ToolIcon::Add, "Добавление объекта", eaAdd}};
+  for (const auto& m : modes) {
+    QAction* a = button(editBar_, m.icon, m.hint, [this, mode = m.mode] { pressMode(mode); });
+    a->setCheckable(true);
+    modeGroup_->addAction(a);
+    modeActions_[m.mode] = a;
+  }
+  modeActions_[eaSelect]->setChecked(true);
+  editBar_->addSeparator();
+  button(editBar_, ToolIcon::NodeList, "Список узлов", [this] { showMeshTable(0); });
+  button(editBar_, ToolIcon::EdgeList, "Список ребер", [this] { showMeshTable(1); });
+  button(editBar_, ToolIcon::ElementList, "Список элементов", [this] { showMeshTable(2); });
+
+  QToolBar* selectors = addToolBar(u("Параметры задачи"));
+  auto* unitsBox = new QWidget(selectors);
+  auto* unitsLayout = new QHBoxLayout(unitsBox);
+  unitsLayout->setContentsMargins(4, 0, 4, 0);
+  unitsLayout->addWidget(new QLabel(u(" Единицы измерения "), unitsBox));
+  units_ = new QComboBox(unitsBox);
+  units_->addItems({u("мм"), u("см"), u("м")});
+  units_->setCurrentIndex(2);
+  unitsLayout->addWidget(units_);
+  selectors->addWidget(unitsBox);
+  connect(units_, &QComboBox::currentIndexChanged, this, [this](int i) { setUnits(i); });
+  selectors->addSeparator();
+  auto* taskBox = new QWidget(selectors);
+  auto* taskLayout = new QHBoxLayout(taskBox);
+  taskLayout->setContentsMargins(4, 0, 4, 0);
+  taskLayout->addWidget(new QLabel(u(" Тип задачи "), taskBox));
+  taskType_ = new QComboBox(taskBox);
+  taskType_->setObjectName("TaskType");
+  taskType_->setMinimumWidth(260);
+  taskType_->setToolTip(u("Тип задачи"));
+  taskLayout->addWidget(taskType_);
+  selectors->addWidget(taskBox);
+  connect(taskType_, &QComboBox::activated, this, [this] {
+    const std::string remembered = taskType_->currentText().toStdString();
+    const auto choice = plugin_host::ReloadKeepingSelection(
+        plugin_host::registryPath(context_.exeFolder), remembered, *context_.messages,
+        [this] { taskManager_->exec(); });
+    if (!choice) {
+      taskTypesLoaded_ = false;
+      close();
+      return;
+    }
+    applyTaskTypeChoice(choice->names, choice->selected);
+  });
+}
+
+// ---------------------------------------------------------------- viewports
+
+QMdiSubWindow* TMainWindow::addViewPort(TViewPortForm* form) {
+  QMdiSubWindow* w = mdi_->addSubWindow(form);
+  w->setWindowTitle(form->windowTitle());
+  connect(form, &QWidget::windowTitleChanged, w, &QWidget::setWindowTitle);
+  w->setWindowIcon(toolIcon(ToolIcon::BuildMesh));
+  w->resize(350, 200);
+  // A viewport window is hidden, never destroyed, when its frame is closed.
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  form->RefreshOtherWindows = [this, form] { refreshOthers(form); };
+  subWindows_.push_back(w);
+  w->show();
+  return w;
+}
+
+void TMainWindow::createViewPorts() {
+  ViewPortContext vc;
+  vc.model = context_.model;
+  vc.state = context_.state;
+  vc.base = context_.base;
+  vc.messages = context_.messages;
+  vc.sharedShowNumbers = &showNumbersShared_;
+  vc.chooseColor = context_.chooseColor;
+  auto make = [&](int mode) {
+    auto* form = new TViewPortForm(vc);
+    form->SetDisplayMode(mode);
+    addViewPort(form);
+    form->viewPort().PointerMoved = [this](double x, double y) {
+      if (info_->isVisible()) info_->showPosition(x, y);
+    };
+    return form;
+  };
+  mesh_ = make(dmMesh);
+  areas_ = make(dmAreas);
+  result_ = make(dmResults);
+  geometry_ = make(dmGeometry);
+  setUnits(units_->currentIndex());
+  mdi_->tileSubWindows();
+}
+
+std::vector<TViewPortForm*> TMainWindow::viewPorts() const {
+  std::vector<TViewPortForm*> forms;
+  for (const QPointer<QMdiSubWindow>& w : subWindows_)
+    if (w)
+      if (auto* f = qobject_cast<TViewPortForm*>(w->widget())) forms.push_back(f);
+  return forms;
+}
+
+void TMainWindow::redrawAll(bool recentre) {
+  for (TViewPortForm* f : viewPorts()) {
+    if (recentre) {
+      f->HorizScroll->setValue(0);
+      f->VerScroll->setValue(0);
+      f->viewPort().FitView();
+    }
+    f->RefreshWindow();
+  }
+}
+
+void TMainWindow::refreshOthers(TViewPortForm* source) {
+  for (TViewPortForm* f : viewPorts())
+    if (f != source) f->RefreshWindow();
+}
+
+// ---------------------------------------------------------------- files
+
+std::optional<FileDialogAnswer> TMainWindow::askFile(const FileDialogRequest& request) {
+  if (context_.chooseFile) return context_.chooseFile(request);
+  QFileDialog dialog(this, request.title, QDir::currentPath());
+  dialog.setNameFilters(request.filters);
+  if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
+    dialog.selectNameFilter(request.filters[request.selectedFilter]);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (request.kind == FileDialogRequest::Open) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  FileDialogAnswer answer;
+  answer.path = dialog.selectedFiles().first();
+  answer.filter = static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()));
+  return answer;
+}
+
+void TMainWindow::newTask() {
+  if (!context_.messages->ask("Новая задача", "Текущая задача будет удалена из памяти. Продолжить?",
+                              platform::UserMessages::Buttons::OkCancel))
+    return;
+  context_.model->clear();
+  if (result_) result_->EigenList->clear();
+  if (areas_) {
+    areas_->CurrentArea = -1;
+    areas_->AreaList->clear();
+  }
+  redrawAll(false);
+}
+
+bool TMainWindow::loadFile(const QString& path) {
+  const bool ok = model::loadShapeFile(*context_.model, path.toStdString(), *context_.messages);
+  if (context_.base) model::reconnectMaterials(*context_.model, *context_.base, *context_.messages);
+  redrawAll(true);
+  if (areas_) {
+    areas_->CurrentArea = -1;
+    areas_->rebuildAreaList();
+    areas_->SelectArea(1);
+  }
+  setWindowTitle(u(kAppTitle) + " - " + QFileInfo(path).fileName());
+  return ok;
+}
+
+void TMainWindow::importArea() {
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Open;
+  request.title = u("Импортировать файл TORVIS 6");
+  request.filters = {u(kTorvis6Filter), u(kAllFilter)};
+  request.defaultSuffix = "Sdo";
+  const auto answer = askFile(request);
+  if (!answer) return;
+  loadFile(answer->path);
+}
+
+void TMainWindow::exportArea() {
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Save;
+  request.title = u("Экспортировать файл в TORVIS 6");
+  request.filters = {u(kTorvis6Filter), u(kAllFilter)};
+  request.defaultSuffix = "Sdo";
+  const auto answer = askFile(request);
+  if (!answer) return;
+  if (!model::exportV33(*context_.model, answer->path.toStdString()))
+    context_.messages->show(answer->path.toStdString(), "Не удалось записать файл.",
+                            platform::UserMessages::Icon::Error);
+}
+
+void TMainWindow::saveAs() {
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Save;
+  request.title = u("Сохранить файл как...");
+  request.filters = {u("Файлы TORVIS 7 (*.Tvs)"), u("Расширенный TORVIS 6 (SDO 4.0) (*.sdo)"),
+                     u(kAllFilter)};
+  request.selectedFilter = 1;
+  request.defaultSuffix = "sdo";
+  const auto answer = askFile(request);
+  if (!answer || answer->filter != 1) return;
+  if (!model::saveV40(*context_.model, answer->path.toStdString()))
+    context_.messages->show(answer->path.toStdString(), "Не удалось записать файл.",
+                            platform::UserMessages::Icon::Error);
+}
+
+// ---------------------------------------------------------------- plug-ins
+
+QString TMainWindow::currentTaskType() const {
+  return taskType_ ? taskType_->currentText() : QString();
+}
+
+void TMainWindow::setPluginCommandsEnabled(bool on) {
+  for (QAction* a : pluginActions_) a->setEnabled(on);
+}
+
+bool TMainWindow::runPlugin(const char* key, int entry) {
+  if (pluginRunning_) return false;
+  pluginRunning_ = true;
+  setPluginCommandsEnabled(false);
+  model::Object_2D* modelVariable = context_.model;
+  bool called = false;
+  try {
+    called = plugin_host::runTaskCommand(context_.exeFolder, currentTaskType().toStdString(), key,
+                                         static_cast<plugin_host::PluginEntry>(entry),
+                                         &modelVariable, *context_.messages);
+  } catch (...) {
+    pluginRunning_ = false;
+    setPluginCommandsEnabled(true);
+    throw;
+  }
+  pluginRunning_ = false;
+  setPluginCommandsEnabled(true);
+  return called;
+}
+
+void TMainWindow::buildMesh() {
+  if (pluginRunning_) return;
+  {
+    BusyScope busy(busy_, 50);
+    busy.advance(50);
+    runPlugin(plugin_host::kTriangulatorKey,
+              static_cast<int>(plugin_host::PluginEntry::BuildMesh2D));
+  }
+  if (areas_) areas_->CurrentArea = -1;
+  redrawAll(true);
+}
+
+void TMainWindow::compute() {
+  if (pluginRunning_) return;
+  if (const auto blocker = computeBlocker(*context_.model)) {
+    context_.messages->show(kAppTitle, *blocker);
+    return;
+  }
+  bool called = false;
+  {
+    BusyScope busy(busy_, 50);
+    called =
+        runPlugin(plugin_host::kSolverKey, static_cast<int>(plugin_host::PluginEntry::Solve2D));
+  }
+  if (called && result_) {
+    result_->EigenList->clear();
+    const std::string registry = plugin_host::registryPath(context_.exeFolder);
+    if (plugin_host::IsMultiValue(registry, currentTaskType().toStdString())) {
+      const auto items = postproc::ReadEigenfrequencies(
+          plugin_host::solversFolder(context_.exeFolder) + postproc::kEigenfrequencyFile);
+      for (const auto& item : items) result_->EigenList->addItem(QString::fromStdString(item));
+    }
+  }
+  redrawAll(false);
+}
+
+void TMainWindow::solveTask() {
+  buildMesh();
+  compute();
+}
+
+void TMainWindow::postprocess() {
+  if (pluginRunning_) return;
+  pluginRunning_ = true;
+  setPluginCommandsEnabled(false);
+  std::vector<std::string> names;
+  {
+    BusyScope busy(busy_, 0);
+    const plugin_host::TaskRegistry registry(plugin_host::registryPath(context_.exeFolder));
+    const std::string value =
+        registry.value(currentTaskType().toStdString(), plugin_host::kPostprocessorKey);
+    platform::WaitHooks hooks;
+    hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
+    hooks.isClosing = [this] { return !isVisible(); };
+    try {
+      names = plugin_host::RunPostprocessor(value, plugin_host::solversFolder(context_.exeFolder),
+                                            *context_.model, hooks, *context_.messages,
+                                            [&busy] { busy.advance(50); });
+    } catch (const std::exception& e) {
+      context_.messages->show(kAppTitle, e.what(), platform::UserMessages::Icon::Error);
+    }
+  }
+  pluginRunning_ = false;
+  setPluginCommandsEnabled(true);
+  if (result_ && !names.empty()) {
+    result_->ResultList->clear();
+    for (const auto& n : names) result_->ResultList->addItem(QString::fromStdString(n));
+    result_->ResultList->setCurrentRow(0);
+  }
+  redrawAll(false);
+}
+
+void TMainWindow::solverOptions() {
+  runPlugin(plugin_host::kSolverKey, static_cast<int>(plugin_host::PluginEntry::SetOptions));
+}
+void TMainWindow::solverConfiguration() {
+  runPlugin(plugin_host::kSolverKey, static_cast<int>(plugin_host::PluginEntry::SetConfiguration));
+}
+void TMainWindow::meshOptions() {
+  runPlugin(plugin_host::kTriangulatorKey, static_cast<int>(plugin_host::PluginEntry::SetOptions));
+}
+void TMainWindow::meshConfiguration() {
+  runPlugin(plugin_host::kTriangulatorKey,
+            static_cast<int>(plugin_host::PluginEntry::SetConfiguration));
+}
+
+void TMainWindow::applyTaskTypeChoice(const std::vector<std::string>& names, int selected) {
+  const bool was = taskType_->blockSignals(true);
+  taskType_->clear();
+  for (const auto& n : names) taskType_->addItem(QString::fromStdString(n));
+  taskType_->setCurrentIndex(selected);
+  taskType_->blockSignals(was);
+}
+
+void TMainWindow::reloadTaskTypes() {
+  const auto choice =
+      plugin_host::ReloadTaskTypes(plugin_host::registryPath(context_.exeFolder),
+                                   *context_.messages, [this] { taskManager_->exec(); });
+  if (!choice) {
+    taskTypesLoaded_ = false;
+    applyTaskTypeChoice({}, -1);
+    return;
+  }
+  taskTypesLoaded_ = true;
+  applyTaskTypeChoice(choice->names, choice->selected);
+}
+
+void TMainWindow::taskManager() {
+  taskManager_->exec();
+  reloadTaskTypes();
+  if (!taskTypesLoaded_) close();
+}
+
+void TMainWindow::materialEditor() {
+  if (context_.openMaterialEditor) context_.openMaterialEditor();
+  for (TViewPortForm* f : viewPorts()) f->LoadMaterialNames();
+}
+
+// ---------------------------------------------------------------- editing
+
+void TMainWindow::pressTool(DrawTool tool) {
+  pressDrawTool(*context_.state, tool);
+  toolActions_[tool]->setChecked(true);
+  modeActions_[context_.state->Action]->setChecked(true);
+}
+
+void TMainWindow::pressMode(EditAction mode) {
+  const EditAction now = pressEditAction(*context_.state, mode);
+  modeActions_[now]->setChecked(true);
+}
+
+void TMainWindow::deleteObjects() {
+  auto& m = *context_.model;
+  if (toolActions_[dtVertex]->isChecked()) {
+    m.deleteSelectedVertices();
+  } else if (toolActions_[dtSegment]->isChecked()) {
+    for (int i = 1; i < m.Edges.Count(); ++i)
+      if (const auto* e = m.Edges.get(i); e && e->Selected) m.Edges.remove(i);
+    m.Edges.compact();
+  }
+  redrawAll(false);
+}
+
+void TMainWindow::setUnits(int index) {
+  for (TViewPortForm* f : viewPorts()) f->viewPort().SetUnits(index);
+}
+
+// ---------------------------------------------------------------- windows
+
+void TMainWindow::toggleComment(bool on) {
+  if (on) {
+    if (comment_) return;
+    comment_ = new TCommentWindow(*context_.model);
+    commentFrame_ = mdi_->addSubWindow(comment_);
+    commentFrame_->setAttribute(Qt::WA_DeleteOnClose, true);
+    commentFrame_->resize(300, 200);
+    comment_->Closed = [this] {
+      const bool was = commentAction_->blockSignals(true);
+      commentAction_->setChecked(false);
+      commentAction_->blockSignals(was);
+    };
+    connect(commentFrame_, &QObject::destroyed, this, [this] {
+      commentFrame_ = nullptr;
+      const bool was = commentAction_->blockSignals(true);
+      commentAction_->setChecked(false);
+      commentAction_->blockSignals(was);
+    });
+    commentFrame_->show();
+  } else if (comment_) {
+    QMdiSubWindow* frame = commentFrame_;
+    commentFrame_ = nullptr;
+    comment_->Closed = nullptr;
+    if (frame) {
+      mdi_->removeSubWindow(comment_);
+      delete comment_;
+      frame->deleteLater();
+    } else {
+      delete comment_;
+    }
+  }
+}
+
+void TMainWindow::toggleInfoPanel(bool on) {
+  if (on) {
+    placeFloatingWindows();
+    info_->show();
+    activateWindow();
+  } else {
+    info_->hide();
+  }
+}
+
+void TMainWindow::showMeshTable(int kind) {
+  TMeshTableWindow table(static_cast<MeshTable>(kind), *context_.model, this);
+  table.showTable();
+}
+
+void TMainWindow::placeFloatingWindows() {
+  const int top = menuBar()->height() + (commandBar_ ? commandBar_->height() : 0) +
+                  4 * std::abs(fontMetrics().height());
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  info_->move(origin.x() + 6, origin.y() + top);
+  busy_->move(origin.x() + width() - busy_->width() - 6, origin.y() + top);
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  placeFloatingWindows();
+}
+
+void TMainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange) {
+    if (isActiveWindow() && units_) setUnits(units_->currentIndex());
+    if (banner_) banner_->update();
+  }
+}
+
+void TMainWindow::keyPressEvent(QKeyEvent* e) {
+  QMainWindow::keyPressEvent(e);
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* e) {
+  // The Delete key acts anywhere in the main window and its child windows;
+  // the key still reaches the widget that has the focus.
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this && lastDeleteKey_ != e) {
+      lastDeleteKey_ = e;
+      deleteObjects();
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace frontend
