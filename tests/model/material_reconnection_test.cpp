@@ -2,6 +2,8 @@
 // written in a fresh folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "materials/material_object.h"
 #include "model/shape_file.h"
 #include "temp_folder.h"
@@ -140,6 +142,30 @@ TEST_F(Reconnection, ImportedExampleFindsItsShippedMaterial) {
   EXPECT_EQ(m.Areas.get(2)->MaterialIndex, 0);
   EXPECT_EQ(m.Areas.get(2)->Material.Density, 7850);
   EXPECT_EQ(m.Areas.get(1)->MaterialName, " (=0)");  // holes are reconnected too, to nothing
+}
+
+TEST(ShippedExamples, FindEveryMaterialInTheShippedBase) {
+  model_test::TempFolder dir;
+  const std::string copy = dir.file("Materials.mb");
+  std::filesystem::copy_file(std::string(TORVIS_SOURCE_DIR) + "/data/Materials.mb", copy);
+  MaterialObject base;
+  base.openBase(copy);
+  ASSERT_GT(base.count(), 0);
+  for (const char* example : {"disc.sdo", "plate_with_hole.sdo"}) {
+    Object_2D m;
+    RecordingMessages messages;
+    ASSERT_TRUE(
+        loadShapeFile(m, std::string(TORVIS_SOURCE_DIR) + "/examples/" + example, messages));
+    reconnectMaterials(m, base, messages);
+    EXPECT_TRUE(messages.entries.empty()) << example;
+    for (int i = 1; i < m.Areas.Count(); ++i) {
+      const SubAreaPoint& a = *m.Areas.get(i);
+      if (a.IsHole) continue;
+      EXPECT_NE(a.MaterialIndex, -1) << example << ": " << a.MaterialName;
+      EXPECT_GT(a.Material.Density, 0) << example;
+      EXPECT_FALSE(materials::isBlank(a.Material)) << example;
+    }
+  }
 }
 
 }  // namespace
