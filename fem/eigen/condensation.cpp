@@ -1,5 +1,6 @@
 #include "fem/eigen/condensation.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -13,11 +14,12 @@ EnvelopeMatrix principalSubmatrix(const EnvelopeMatrix& a, const std::vector<int
                                   double factor) {
   const int n = static_cast<int>(rows.size());
   std::vector<int> widths(n, 0);
-  int lowest = 0;  // first list position whose equation may lie in row r's envelope
   for (int r = 0; r < n; ++r) {
+    // First list position whose equation lies within row r's envelope (the
+    // first columns of the rows are not monotonic).
     const int first = a.first(rows[r]);
-    while (lowest < r && rows[lowest] < first) ++lowest;
-    widths[r] = r - lowest;
+    const auto lowest = std::lower_bound(rows.begin(), rows.begin() + r, first);
+    widths[r] = static_cast<int>(rows.begin() + r - lowest);
   }
   EnvelopeMatrix s = envelopeWithWidths(widths);
   for (int r = 0; r < n; ++r) {
@@ -32,7 +34,8 @@ EnvelopeMatrix principalSubmatrix(const EnvelopeMatrix& a, const std::vector<int
 }  // namespace
 
 CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
-                         const std::vector<EquationRole>& roles) {
+                         const std::vector<EquationRole>& roles,
+                         const std::vector<std::pair<int, int>>& ties) {
   assert(k.NEQNS == m.NEQNS && static_cast<int>(roles.size()) == k.NEQNS);
   CondensedSystem s;
   const int neqns = k.NEQNS;
@@ -49,6 +52,10 @@ CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
   s.kuu = principalSubmatrix(k, s.displacementEquations, 1.0);
   s.muu = principalSubmatrix(m, s.displacementEquations, 1.0);
   s.phiFactor = principalSubmatrix(k, s.potentialEquations, -1.0);
+  for (const auto& [member, master] : ties) {
+    assert(roles[member] == EquationRole::Dropped && roles[master] == EquationRole::Potential);
+    s.phiFactor.DIAG[index[master]] -= k.value(member, master);
+  }
 
   // Cᵀ: entries of the potential rows in the displacement columns, found in
   // the lower triangle on either side of the diagonal.

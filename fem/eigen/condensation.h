@@ -47,8 +47,16 @@ struct CondensedSystem {
 
 /// Splits the constrained stiffness `k` and mass `m` (same envelope
 /// structure) by `roles` and factorises the positive dielectric block.
+///
+/// `ties` lists (member, master) pairs of electrode groups: a member's
+/// equation in the constrained system is a_qq·(φ_q − φ_master) = 0 and the
+/// master's row carries −a_qq in the member's column, so that the whole
+/// system holds the group's summed equation. With the members left out, the
+/// tie is eliminated exactly (φ_q = φ_master): each tie entry is added to the
+/// master's diagonal, and the condensed problem equals the whole system's.
 CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
-                         const std::vector<EquationRole>& roles);
+                         const std::vector<EquationRole>& roles,
+                         const std::vector<std::pair<int, int>>& ties = {});
 
 /// φ = Kφφ⁻¹·Cᵀ·u for a condensed displacement vector u (Nu values).
 std::vector<double> potentialsFor(const CondensedSystem& s, const double* u);

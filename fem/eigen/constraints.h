@@ -12,6 +12,7 @@
 #include "fem/eigen/mode_shapes.h"
 #include "fem/envelope.h"
 #include "fem/exchange_files.h"
+#include "fem/material_reduction.h"
 
 namespace fem {
 
@@ -21,9 +22,12 @@ struct ConstrainedPair {
 };
 
 /// Applies the conditions of `input` to K and M (same envelope index on
-/// entry and on exit; the index may widen).
+/// entry and on exit; the index may widen). A component of a local-frame
+/// pair counts as fixed when the conditions cleared its row and column; the
+/// master of an electrode group is the member that keeps the group's
+/// couplings, the other members are tied to it.
 ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
                                      const std::vector<int>& PERM, const std::vector<int>& INVP,
-                                     EnvelopeMatrix& K, EnvelopeMatrix& M);
+                                     Geometry geometry, EnvelopeMatrix& K, EnvelopeMatrix& M);
 
 }  // namespace fem

@@ -58,10 +58,11 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
   lap(clock, report.assemblySeconds);
 
   // Conditions on both matrices, and the roles of the equations.
-  const ConstrainedPair constrained = applyEigenConditions(input, dofs, PERM, INVP, K, M);
+  const ConstrainedPair constrained = applyEigenConditions(input, dofs, PERM, INVP, geometry, K, M);
   lap(clock, report.conditionSeconds);
 
-  const CondensedSystem condensed = condense(K, M, constrained.roles);
+  const CondensedSystem condensed =
+      condense(K, M, constrained.roles, constrained.layout.electrodeMembers);
   lap(clock, report.condensationSeconds);
   const EigenScale scale;
   std::vector<double> sign(dofs.NEQNS, 1.0);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <numbers>
 
 #include "eigen_deck.h"
@@ -76,6 +79,8 @@ TEST(EigenPrograms, PlaneStressBarLongitudinalModesAtNcOver2L) {
       if (maxAbs(modes[j].u) > 5 * maxAbs(modes[j].v)) longitudinal = j;
     ASSERT_GE(longitudinal, 0) << "no longitudinal mode near n = " << n;
     EXPECT_NEAR(omega[longitudinal], expected, 3e-3 * expected) << "n = " << n;
+    std::cout << "bar mode " << n << ": omega / (n pi c / L) = " << omega[longitudinal] / expected
+              << "\n";
   }
 }
 
@@ -98,23 +103,37 @@ TEST(EigenPrograms, FreeBodyShowsRigidBodyModesFirst) {
 }
 
 // The same body in metres and in millimetres: frequencies differ by exactly
-// the factor 1000.
+// the factor 1000 (relative 1e-9), for an elastic bar and for a PZT disc
+// whose dielectric block is of order 1e-11 in SI units.
+fem::SolverInput pztDisc(bool open, double unit);
+
 TEST(EigenPrograms, FrequenciesDoNotDependOnTheLengthUnit) {
-  std::vector<double> omega[2];
-  for (int k = 0; k < 2; ++k) {
-    const auto folder = freshFolder("unit");
-    fem::writeSolverInput(folder, steelBar(k == 0 ? 1.0 : 1000.0));
-    EigenRequestDeck r;
-    r.nev = 6;
-    r.part = 3;
-    r.shift = k == 0 ? 30000.0 : 30.0;
-    writeEigenRequest(folder, r);
-    ASSERT_EQ(runProgram("modes_plane", folder).exitCode, 0);
-    omega[k] = readReals(folder / "DATA1000.TXT");
+  struct Case {
+    const char* name;
+    const char* program;
+    bool disc;
+    double shift;  ///< in the metre model
+  };
+  for (Case c :
+       {Case{"bar", "modes_plane", false, 30000.0}, Case{"disc", "modes_axis", true, 3.0e5}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> omega[2];
+    for (int k = 0; k < 2; ++k) {
+      const double unit = k == 0 ? 1.0 : 1000.0;
+      const auto folder = freshFolder("unit");
+      fem::writeSolverInput(folder, c.disc ? pztDisc(true, unit) : steelBar(unit));
+      EigenRequestDeck r;
+      r.nev = 6;
+      r.part = 1;  // LA: above the shift, clear of the disc's rigid-body mode
+      r.shift = c.shift / unit;
+      writeEigenRequest(folder, r);
+      ASSERT_EQ(runProgram(c.program, folder).exitCode, 0);
+      omega[k] = readReals(folder / "DATA1000.TXT");
+    }
+    ASSERT_EQ(omega[0].size(), 6u);
+    ASSERT_EQ(omega[1].size(), 6u);
+    for (int j = 0; j < 6; ++j) EXPECT_NEAR(omega[1][j] * 1000.0, omega[0][j], 1e-9 * omega[0][j]);
   }
-  ASSERT_EQ(omega[0].size(), 6u);
-  ASSERT_EQ(omega[1].size(), 6u);
-  for (int j = 0; j < 6; ++j) EXPECT_NEAR(omega[1][j] * 1000.0, omega[0][j], 1e-9 * omega[0][j]);
 }
 
 // A sweep whose limit lies beyond the first pass's values makes two passes:
@@ -160,6 +179,231 @@ TEST(EigenPrograms, SweepOfTwoPassesWritesTwoBlocks) {
   // The second pass starts at the highest value of the first.
   EXPECT_NEAR(omega[2], spectrum[2], 1e-8 * spectrum[2]);
   EXPECT_GE(*std::max_element(omega.begin(), omega.end()), r.w2);
+}
+
+/// A PZT-4 disc of diameter 20 mm and thickness 1 mm (axisymmetric
+/// cross-section 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm), the lower face grounded and
+/// the upper face either grounded too or a floating electrode.
+fem::SolverInput pztDisc(bool open, double unit) {
+  fem::SolverInput d = rectangleDeck(0, 0, 0.01 * unit, 0.001 * unit, 40, 2, pzt4());
+  d.conditions.edges[Bottom].prescribed[2] = 1;
+  if (open) {
+    d.conditions.edges[Top].prescribed[2] = 2;
+    d.conditions.edges[Top].group = 1;
+  } else {
+    d.conditions.edges[Top].prescribed[2] = 1;
+  }
+  return d;
+}
+
+/// Frequency (rad/s) of the first radial mode found just above `shift`:
+/// the mode whose radial displacement dominates.
+double radialMode(const fem::SolverInput& deck, double shift, std::string* failure) {
+  const auto folder = freshFolder("disc");
+  fem::writeSolverInput(folder, deck);
+  EigenRequestDeck r;
+  r.shift = shift;
+  r.nev = 4;
+  r.part = 1;
+  writeEigenRequest(folder, r);
+  const ProgramRun run = runProgram("modes_axis", folder);
+  if (run.exitCode != 0) {
+    *failure = run.errors;
+    return 0.0;
+  }
+  const std::vector<double> omega = readReals(folder / "DATA1000.TXT");
+  const std::vector<ModeBlock> modes = readModeBlocks(folder / "DEFORMf.TXT");
+  double best = 0.0;
+  for (size_t j = 0; j < omega.size() && j < modes.size(); ++j)
+    if (maxAbs(modes[j].u) > 3 * maxAbs(modes[j].v) && (best == 0.0 || omega[j] < best))
+      best = omega[j];
+  if (best == 0.0) *failure = "no radial mode among the values found";
+  return best;
+}
+
+// Thin disc, radial mode: fr·D = 2294 Hz·m short-circuited, fa·D = 2646 Hz·m
+// with one face a floating electrode (PZT-4). The constants are thin-disc
+// limits (plane stress through the thickness, uniform field); at t/D = 1/20
+// the finite thickness shifts the frequency by well under 1 %, so the test
+// allows 1.5 %.
+TEST(EigenPrograms, PztDiscRadialResonanceAndAntiresonance) {
+  const double D = 0.02;
+  struct Case {
+    bool open;
+    double constant;
+  };
+  for (Case c : {Case{false, 2294.0}, Case{true, 2646.0}}) {
+    const double expected = 2 * std::numbers::pi * c.constant / D;
+    std::string failure;
+    const double omega = radialMode(pztDisc(c.open, 1.0), 0.9 * expected, &failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    EXPECT_NEAR(omega, expected, 0.015 * expected) << (c.open ? "open" : "short");
+    std::cout << (c.open ? "open" : "short") << " f*D = " << omega * D / (2 * std::numbers::pi)
+              << " Hz*m (thin-disc constant " << c.constant << ")\n";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace fem_eigen_test;
+
+// Layouts of the result files and the console summary.
+TEST(EigenPrograms, ResultFileLayoutsAndConsoleSummary) {
+  const auto folder = freshFolder("layout");
+  fem::SolverInput deck = rectangleDeck(0, 0, 0.01, 0.001, 6, 1, pzt4());
+  deck.conditions.edges[Bottom].prescribed[2] = 1;
+  deck.conditions.edges[Top].prescribed[2] = 1;
+  fem::writeSolverInput(folder, deck);
+  EigenRequestDeck r;
+  r.nev = 2;
+  r.part = 1;
+  r.shift = 1000.0;
+  r.tol = 1e-10;
+  writeEigenRequest(folder, r);
+  const ProgramRun run = runProgram("modes_axis", folder);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+  const int nfull = 7 * 2 + (6 * 1 * 3 + 6 + 1);  // corners + one midside node per edge
+  const std::vector<std::string> omega = readLines(folder / "DATA1000.TXT");
+  ASSERT_EQ(omega.size(), 2u);
+  for (const std::string& line : omega) {
+    EXPECT_EQ(line.size(), 21u) << line;
+    EXPECT_EQ(line.substr(0, 3), " 0.") << line;
+    EXPECT_EQ(line[17], 'D') << line;
+  }
+  const std::vector<std::string> deformF = readLines(folder / "DEFORMf.TXT");
+  ASSERT_EQ(deformF.size(), 2u * (nfull + 1));
+  EXPECT_EQ(deformF[0], "   " + std::to_string(nfull));
+  EXPECT_EQ(deformF[1].size(), 71u);
+  EXPECT_EQ(deformF[1].substr(0, 6), "    1 ");
+  EXPECT_EQ(readLines(folder / "DEFORM.TXT").size(), 2u * nfull);
+  EXPECT_EQ(readLines(folder / "DATA300.TXT"), std::vector<std::string>{"    1"});
+
+  // The run log: OMEGA, five scale lines, the flag, then the modes with the
+  // heading in Windows-1251.
+  const std::vector<std::string> log = readLines(folder / "REZULT1.TXT");
+  ASSERT_GE(log.size(), 8u);
+  EXPECT_EQ(log[0], " OMEGA= 0.00000D+00");
+  EXPECT_EQ(log[1], " 0.10000000000000D+01");
+  EXPECT_EQ(log[6], "    0");
+  EXPECT_EQ(log[7],
+            "\xD0\xE5\xF8\xE5\xED\xE8\xE5 \xF1\xE8\xF1\xF2\xE5\xEC\xFB "
+            "\xE8\xF1\xF5\xEE\xE4\xED\xE0\xFF \xED\xF3\xEC\xE5\xF0\xE0\xF6\xE8\xFF");
+  EXPECT_EQ(log[8].substr(0, 10), "\xD3\xC7\xC5\xCB N=  1");
+  EXPECT_EQ(log.size(), 6u + 1u + 2u * (1 + nfull));
+
+  // DATA100: NEQNS, then Nu Nu Nφ Nc, then the two scale factors.
+  const std::vector<std::string> head = readLines(folder / "DATA100.TXT");
+  ASSERT_EQ(head.size(), 4u);
+  EXPECT_EQ(head[1].size(), 20u);
+  EXPECT_EQ(head[1].substr(0, 5), head[1].substr(5, 5));
+  EXPECT_EQ(head[2], " 0.10000000000000D+01");
+
+  for (const char* text :
+       {" _SDRV4 \n", " ====== \n", " Size of the matrix is ",
+        " The number of Ritz values requested is 2\n",
+        " The number of Arnoldi vectors generated (NCV) is 10\n",
+        " What portion of the spectrum: LA\n", " The number of converged Ritz values is 2\n",
+        " The number of Implicit Arnoldi update iterations taken is ", " The number of OP*x is ",
+        " The convergence criterion is "})
+    EXPECT_NE(run.console.find(text), std::string::npos) << text;
+}
+
+// An elastic model has no potential part: the problem is K·u = λ·M·u.
+TEST(EigenPrograms, ElasticModelHasNoPotentialPart) {
+  const auto folder = freshFolder("elastic");
+  fem::SolverInput deck = rectangleDeck(0, 0, 0.1, 0.02, 4, 2, isotropicMaterial(7e10, 0.33, 2700));
+  deck.conditions.edges[Left].prescribed = {1, 1, 0};
+  fem::writeSolverInput(folder, deck);
+  EigenRequestDeck r;
+  r.part = 1;
+  writeEigenRequest(folder, r);
+  ASSERT_EQ(runProgram("modes_plane", folder).exitCode, 0);
+  const std::vector<std::string> head = readLines(folder / "DATA100.TXT");
+  ASSERT_GE(head.size(), 2u);
+  EXPECT_EQ(head[1].substr(10), "    0    0");
+  // 5 × 3 corners and 2·(4·2)+4+2 edges; the 3 + 2 nodes of the clamped
+  // side are fixed in u and v.
+  const int nfull = 15 + (4 * 3 + 5 * 2 + 8);
+  EXPECT_EQ(std::stoi(head[1].substr(0, 5)), 2 * (nfull - 5));
+  for (const std::string& line : readLines(folder / "DEFORM.TXT"))
+    EXPECT_EQ(line.substr(50), " 0.00000000000000E+00");
+}
+
+// The size limits come from lines 2 and 3 of the request; exceeding one is
+// reported on the console, no pass is made and the pass count is 0.
+TEST(EigenPrograms, LimitsOfTheRequest) {
+  struct Case {
+    int maxEquations, maxEigenvalues, nev;
+    const char* message;
+    int values;
+  };
+  const Case cases[] = {
+      {10, 10, 3, " ERROR with _SDRV4: N is greater than MAXN \n", 0},
+      {5000, 4, 5, " ERROR with _SDRV4: NEV is greater than MAXNEV \n", 0},
+      // NEV = 10 works with NCV = 21.
+      {5000, 10, 10, " The number of Arnoldi vectors generated (NCV) is 21\n", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto folder = freshFolder("limits");
+    fem::writeSolverInput(folder, steelBar());
+    EigenRequestDeck r;
+    r.maxEquations = c.maxEquations;
+    r.maxEigenvalues = c.maxEigenvalues;
+    r.nev = c.nev;
+    r.part = 1;
+    r.shift = 1000.0;
+    writeEigenRequest(folder, r);
+    const ProgramRun run = runProgram("modes_plane", folder);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
+    EXPECT_EQ(readReals(folder / "DATA1000.TXT").size(), static_cast<size_t>(c.values));
+    EXPECT_EQ(readLines(folder / "DATA300.TXT"),
+              std::vector<std::string>{c.values ? "    1" : "    0"});
+  }
+}
+
+// Input errors: a message naming the file, a non-zero exit code, and empty
+// result files (stale results of an earlier run are removed too).
+TEST(EigenPrograms, InputErrorsLeaveEmptyResults) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string damage;  ///< new content, or empty to delete the file
+  };
+  const Case cases[] = {
+      {"request missing", "DATA19.TXT", ""},
+      {"spectrum part out of range", "DATA19.TXT",
+       "    0\r\n 5000\r\n   10\r\n  300\r\n 1.0E-10\r\n 0.0\r\n    3\r\n    1\r\n    9\r\n"},
+      {"request cut short", "DATA19.TXT", "    0\r\n 5000\r\n"},
+      {"node file cut short", "data11.txt", "  100\r\n 0.0 0.0 0.0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto folder = freshFolder("bad");
+    fem::writeSolverInput(folder, steelBar());
+    EigenRequestDeck r;
+    writeEigenRequest(folder, r);
+    for (const char* result : {"DATA1000.TXT", "DEFORMF.TXT", "DEFORM.TXT"})
+      std::ofstream(folder / result) << "stale\r\n";
+    std::filesystem::remove(folder / c.file);
+    if (!c.damage.empty()) std::ofstream(folder / c.file, std::ios::binary) << c.damage;
+    const ProgramRun run = runProgram("modes_plane", folder);
+    EXPECT_NE(run.exitCode, 0);
+    auto upper = [](std::string t) {
+      for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      return t;
+    };
+    EXPECT_NE(upper(run.errors).find(upper(c.file)), std::string::npos) << run.errors;
+    for (const char* result : {"DATA1000.TXT", "DEFORMf.TXT", "DEFORM.TXT"}) {
+      EXPECT_TRUE(std::filesystem::exists(folder / result)) << result;
+      EXPECT_EQ(readText(folder / result), "") << result;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "DEFORMF.TXT"));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+// The condensed matrices the program writes to its scratch files, solved
+// densely with LAPACK: the frequencies the program reports must be those of
+// the pencil (K*, Muu), K* = Kuu + C·Kφφ⁻¹·Cᵀ. This checks the split, the
+// conditions on both matrices and the shift-invert operator through the
+// whole system independently of the Lanczos iteration.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dense_lapack.h"
+#include "eigen_deck.h"
+
+extern "C" void dpotrs_(const char* uplo, const int* n, const int* nrhs, const double* a,
+                        const int* lda, double* b, const int* ldb, int* info, size_t);
+
+namespace {
+
+using namespace fem_eigen_test;
+
+std::vector<long long> readIntegers(const std::filesystem::path& file) {
+  std::vector<long long> v;
+  for (const std::string& line : readLines(file))
+    if (line.find_first_not_of(' ') != std::string::npos) v.push_back(std::stoll(line));
+  return v;
+}
+
+/// Dense symmetric matrix from a 1-based envelope index, entries, diagonal.
+Dense denseFromEnvelope(const std::vector<long long>& xenv, const std::vector<double>& env,
+                        const std::vector<double>& diag) {
+  const int n = static_cast<int>(diag.size());
+  Dense a(n);
+  for (int i = 0; i < n; ++i) {
+    a(i, i) = diag[i];
+    const long long start = xenv[i] - 1, width = xenv[i + 1] - xenv[i];
+    for (long long k = 0; k < width; ++k) {
+      const int j = static_cast<int>(i - width + k);
+      a(i, j) = a(j, i) = env[start + k];
+    }
+  }
+  return a;
+}
+
+/// K* and Muu from the scratch files in `folder`.
+std::pair<Dense, Dense> condensedFromScratch(const std::filesystem::path& folder) {
+  const std::vector<std::string> head = readLines(folder / "DATA100.TXT");
+  const int nu = std::stoi(head[1].substr(0, 5)), nphi = std::stoi(head[1].substr(10, 5)),
+            nc = std::stoi(head[1].substr(15));
+  std::vector<long long> kuuIndex = readIntegers(folder / "DATA101.TXT");
+  EXPECT_EQ(kuuIndex.size(), static_cast<size_t>(2 * nu + 1));
+  kuuIndex.resize(nu + 1);
+  Dense kstar = denseFromEnvelope(kuuIndex, readReals(folder / "DATA102.TXT"),
+                                  readReals(folder / "DATA103.TXT"));
+  const Dense muu =
+      denseFromEnvelope(readIntegers(folder / "DATA104.TXT"), readReals(folder / "DATA105.TXT"),
+                        readReals(folder / "DATA106.TXT"));
+  if (nphi > 0) {
+    // Kφφ = L·Lᵀ from its factor; X = Kφφ⁻¹·Cᵀ; K* += C·X.
+    const Dense l =
+        denseFromEnvelope(readIntegers(folder / "DATA110.TXT"), readReals(folder / "DATA111.TXT"),
+                          readReals(folder / "DATA112.TXT"));
+    Dense lower(nphi);  // lower triangle of the factor, upper left zero
+    for (int i = 0; i < nphi; ++i)
+      for (int j = 0; j <= i; ++j) lower(i, j) = l(i, j);
+    const std::vector<long long> rows = readIntegers(folder / "DATA113.TXT");
+    const std::vector<long long> cols = readIntegers(folder / "DATA114.TXT");
+    const std::vector<double> vals = readReals(folder / "DATA115.TXT");
+    EXPECT_EQ(static_cast<int>(vals.size()), nc);
+    std::vector<double> ct(static_cast<size_t>(nphi) * nu, 0.0);  // nphi × nu
+    for (int c = 0; c < nc; ++c) ct[(cols[c] - 1) * nphi + (rows[c] - 1)] += vals[c];
+    std::vector<double> x = ct;
+    int info = 0;
+    dpotrs_("L", &nphi, &nu, lower.a.data(), &nphi, x.data(), &nphi, &info, 1);
+    EXPECT_EQ(info, 0);
+    for (int a = 0; a < nu; ++a)
+      for (int b = 0; b < nu; ++b) {
+        double s = 0.0;
+        for (int p = 0; p < nphi; ++p) s += ct[a * nphi + p] * x[b * nphi + p];
+        kstar(a, b) += s;
+      }
+  }
+  return {kstar, muu};
+}
+
+struct DenseCase {
+  const char* name;
+  const char* program;
+  fem::SolverInput deck;
+  double shift;
+};
+
+fem::SolverInput smallDisc(int top) {
+  fem::SolverInput d = rectangleDeck(0, 0, 0.01, 0.002, 8, 2, pzt4());
+  d.conditions.edges[Bottom].prescribed[2] = 1;
+  d.conditions.edges[Top].prescribed[2] = top;
+  d.conditions.edges[Top].group = top == 2 ? 1 : 0;
+  d.conditions.edges[Left].prescribed[0] = 1;  // u = 0 on the axis
+  return d;
+}
+
+TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
+  fem::SolverInput clamped =
+      rectangleDeck(0, 0, 0.1, 0.02, 8, 2, fem_eigen_test::isotropicMaterial(7e10, 0.33, 2700));
+  clamped.conditions.edges[Left].prescribed = {1, 1, 0};
+  fem::SolverInput rotated = clamped;  // a roller in the local frame at one corner
+  fem::NodeRecord roller;
+  roller.node = 8;  // lower right corner
+  roller.dispKind = {2, 0};
+  roller.c = std::cos(0.3);
+  roller.s = std::sin(0.3);
+  rotated.conditions.nodes.push_back(roller);
+  const DenseCase cases[] = {
+      {"elastic cantilever", "modes_plane", clamped, 0.0},
+      {"elastic, local-frame roller", "modes_plane", rotated, 0.0},
+      {"disc short-circuited", "modes_axis", smallDisc(1), 4e5},
+      {"disc with floating electrode", "modes_axis", smallDisc(2), 4e5},
+  };
+  for (const DenseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto folder = freshFolder("dense");
+    fem::writeSolverInput(folder, c.deck);
+    EigenRequestDeck r;
+    r.nev = 5;
+    r.part = 1;
+    r.shift = c.shift;
+    writeEigenRequest(folder, r);
+    const ProgramRun run = runProgram(c.program, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto [kstar, muu] = condensedFromScratch(folder);
+    const std::vector<double> lambda = generalisedEigenvalues(kstar, muu);
+    ASSERT_FALSE(lambda.empty());
+    std::vector<double> dense;
+    for (double l : lambda)
+      if (l > c.shift * c.shift) dense.push_back(std::sqrt(l));
+    std::vector<double> omega = readReals(folder / "DATA1000.TXT");
+    ASSERT_EQ(omega.size(), 5u);
+    std::sort(omega.begin(), omega.end());
+    ASSERT_GE(dense.size(), 5u);
+    for (int j = 0; j < 5; ++j) EXPECT_NEAR(omega[j], dense[j], 1e-8 * dense[j]) << j;
+  }
+}
+
+}  // namespace
