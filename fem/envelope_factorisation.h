@@ -23,7 +23,9 @@
 
 namespace fem {
 
-inline bool isZero(double x) { return 1.0 + x == 1.0; }
+inline bool isZero(double x) {
+  return 1.0 + x == 1.0;
+}
 
 /// Scale factors sqrt|a_ii| (1 for a zero diagonal).
 std::vector<double> scaleFactors(const std::vector<double>& diag);

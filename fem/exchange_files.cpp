@@ -12,14 +12,15 @@ namespace {
 
 constexpr int kMaxCount = 99999;
 
-std::string num(int value) { return std::to_string(value); }
+std::string num(int value) {
+  return std::to_string(value);
+}
 
 void readHeader(const std::filesystem::path& folder, SolverInput& input) {
   FixedReader data1(folder, "DATA1.TXT");
   input.KPLANE = data1.readIntegers(1, "the task variant (I5)")[0];
   input.KENV = data1.readIntegers(1, "the memory scheme (I5)")[0];
-  if (input.KENV < 1)
-    data1.fail("memory scheme " + num(input.KENV) + " must be at least 1");
+  if (input.KENV < 1) data1.fail("memory scheme " + num(input.KENV) + " must be at least 1");
   input.OMEGA = data1.readReals(1, "the angular frequency (E21.14)")[0];
 }
 
@@ -46,7 +47,8 @@ void readEdges(const std::filesystem::path& folder, int nbnd, Mesh& mesh) {
       if (row[k] < 1 || row[k] > mesh.NCORN)
         in.fail("edge " + num(i + 1) + " names node " + num(row[k]) +
                 ", but the nodes are numbered 1.." + num(mesh.NCORN));
-    if (row[0] == row[1]) in.fail("edge " + num(i + 1) + " joins node " + num(row[0]) + " to itself");
+    if (row[0] == row[1])
+      in.fail("edge " + num(i + 1) + " joins node " + num(row[0]) + " to itself");
     if (row[3] < 0 || row[3] > nbnd)
       in.fail("edge " + num(i + 1) + " names boundary record " + num(row[3]) +
               ", but GR.TXT holds " + num(nbnd));
@@ -79,8 +81,8 @@ void readTriangles(const std::filesystem::path& folder, Mesh& mesh) {
       ok = ok && uses == 2;
     }
     if (!ok)
-      in.fail("edges " + num(row[0]) + ", " + num(row[1]) + ", " + num(row[2]) +
-              " of triangle " + num(t + 1) + " do not form a triangle");
+      in.fail("edges " + num(row[0]) + ", " + num(row[1]) + ", " + num(row[2]) + " of triangle " +
+              num(t + 1) + " do not form a triangle");
     const int a = *corners.begin(), b = *std::next(corners.begin()), c = *corners.rbegin();
     const double area2 = (mesh.x(b) - mesh.x(a)) * (mesh.y(c) - mesh.y(a)) -
                          (mesh.x(c) - mesh.x(a)) * (mesh.y(b) - mesh.y(a));
@@ -188,7 +190,8 @@ void readNodeConditions(const std::filesystem::path& folder, int ncorn, Conditio
   const int npnt = in.readCount("node-condition count");
   conditions.nodes.resize(npnt);
   for (int p = 0; p < npnt; ++p) {
-    const auto row = in.readIntegers(5, "node-condition record " + num(p + 1) + " (I5,4(1X,I5))", 5, 1);
+    const auto row =
+        in.readIntegers(5, "node-condition record " + num(p + 1) + " (I5,4(1X,I5))", 5, 1);
     if (row[0] < 1 || row[0] > ncorn)
       in.fail("node condition " + num(p + 1) + " names node " + num(row[0]) +
               ", but the corner nodes are numbered 1.." + num(ncorn));

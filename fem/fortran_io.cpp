@@ -43,7 +43,9 @@ FixedReader::FixedReader(const std::filesystem::path& folder, const std::string&
   if (!in_) throw InputError(name, 0, "input file cannot be opened");
 }
 
-bool FixedReader::atEnd() { return in_.peek() == std::char_traits<char>::eof(); }
+bool FixedReader::atEnd() {
+  return in_.peek() == std::char_traits<char>::eof();
+}
 
 const std::string& FixedReader::nextLine(const std::string& what) {
   current_.clear();
@@ -61,10 +63,11 @@ const std::string& FixedReader::nextLine(const std::string& what) {
   return current_;
 }
 
-void FixedReader::fail(const std::string& what) const { throw InputError(name_, line_, what); }
+void FixedReader::fail(const std::string& what) const {
+  throw InputError(name_, line_, what);
+}
 
-std::vector<int> FixedReader::readIntegers(int count, const std::string& what, int width,
-                                           int gap) {
+std::vector<int> FixedReader::readIntegers(int count, const std::string& what, int width, int gap) {
   const std::string& line = nextLine(what);
   std::vector<int> values(count, 0);
   for (int i = 0; i < count; ++i) {
@@ -80,8 +83,7 @@ std::vector<int> FixedReader::readIntegers(int count, const std::string& what, i
   return values;
 }
 
-std::vector<double> FixedReader::readReals(int count, const std::string& what, int width,
-                                           int gap) {
+std::vector<double> FixedReader::readReals(int count, const std::string& what, int width, int gap) {
   const std::string& line = nextLine(what);
   std::vector<double> values(count, 0.0);
   for (int i = 0; i < count; ++i) {
@@ -155,8 +157,7 @@ std::string formatE(double value, int width, int digits, char expLetter) {
     std::string expText;
     if (absExp <= 99) {
       char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "%c%c%02d", expLetter, exponent < 0 ? '-' : '+',
-                    absExp);
+      std::snprintf(buffer, sizeof buffer, "%c%c%02d", expLetter, exponent < 0 ? '-' : '+', absExp);
       expText = buffer;
     } else if (absExp <= 999) {
       char buffer[8];
@@ -171,7 +172,9 @@ std::string formatE(double value, int width, int digits, char expLetter) {
   return std::string(width - body.size(), ' ') + body;
 }
 
-std::string formatL(bool value) { return value ? " T" : " F"; }
+std::string formatL(bool value) {
+  return value ? " T" : " F";
+}
 
 void writeTextFile(const std::filesystem::path& folder, const std::string& name,
                    const std::string& text) {

@@ -1,0 +1,54 @@
+#include "fem/assembly.h"
+
+#include <cassert>
+
+#include "fem/mesh_completion.h"
+#include "fem/tri6_element.h"
+
+namespace fem {
+
+int elementEquations(const Mesh& mesh, int t, const MaterialInput& material,
+                     const DofNumbering& dofs, const std::vector<int>& INVP, int eq[18]) {
+  const auto nodes = triangleNodes(mesh, t);
+  int count = 0;
+  for (int node : nodes)
+    for (int d = dofs.CHADJ[node]; d < dofs.CHADJ[node + 1]; ++d)
+      if (material.MFLAG[dofs.DOFKIND[d] - 1]) eq[count++] = INVP[d];
+  return count;
+}
+
+void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+              const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+              const std::vector<int>& INVP, Geometry geometry, EnvelopeMatrix& K,
+              EnvelopeMatrix& M) {
+  ElementMatrices em;
+  int eq[18];
+  for (int t = 0; t < mesh.NELEM; ++t) {
+    const int m = mesh.EMAT[t];
+    const int nkind = materialKinds(materials[m]).NKIND;
+    const auto nodes = triangleNodes(mesh, t);
+    double x[6], y[6];
+    for (int k = 0; k < 6; ++k) {
+      x[k] = mesh.x(nodes[k]);
+      y[k] = mesh.y(nodes[k]);
+    }
+    tri6Matrices(x, y, reduced[m], nkind, geometry, em);
+    const int n = elementEquations(mesh, t, materials[m], dofs, INVP, eq);
+    assert(n == em.size);
+    for (int a = 0; a < n; ++a) {
+      const int I = eq[a];
+      for (int b = 0; b < n; ++b) {
+        const int J = eq[b];
+        if (J == I) {
+          K.DIAG[I] += em.K[a][b];
+          M.DIAG[I] += em.M[a][b];
+        } else if (J < I) {
+          K.at(I, J) += em.K[a][b];
+          M.at(I, J) += em.M[a][b];
+        }
+      }
+    }
+  }
+}
+
+}  // namespace fem

@@ -1,0 +1,185 @@
+#include "fem/harmonic_run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "fem/assembly.h"
+#include "fem/boundary_conditions.h"
+#include "fem/dof_numbering.h"
+#include "fem/envelope.h"
+#include "fem/exchange_files.h"
+#include "fem/fortran_io.h"
+#include "fem/mesh_completion.h"
+#include "fem/rcm.h"
+#include "fem/result_files.h"
+#include "platform/text_encoding.h"
+
+namespace fem {
+namespace {
+
+const char* const kOutputs[] = {"DEFORM.TXT", "REZULT1.TXT", "DATA21.TXT",
+                                "DATA22.TXT", "DATA23.TXT",  "DATA24.TXT",
+                                "DATA25.TXT", "DATA26.TXT",  "CONST2.txt"};
+
+class Stopwatch {
+ public:
+  double lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    return s;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+/// Refuses envelopes that cannot be held in this machine's memory (three
+/// arrays of doubles: stiffness, mass and the widening buffer).
+void checkEnvelopeFits(long long envsze) {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return;
+  const double available = static_cast<double>(pages) * static_cast<double>(pageSize);
+  const double needed = 3.0 * 8.0 * static_cast<double>(envsze);
+  if (needed > available)
+    throw std::runtime_error("the envelope of " + std::to_string(envsze) + " entries needs " +
+                             std::to_string(static_cast<long long>(needed / 1e6)) +
+                             " MB, more than this machine's memory");
+}
+
+void run(const std::filesystem::path& folder, const HarmonicOptions& options, PhaseTimes& times) {
+  Stopwatch clock;
+  RunLog log;
+
+  // 1. Read and check the whole deck.
+  SolverInput input = readSolverInput(folder);
+  Mesh& mesh = input.mesh;
+  times.read = clock.lap();
+
+  // 2. Midside nodes and node adjacency.
+  completeMesh(mesh);
+  const Adjacency nodeAdj = nodeAdjacency(mesh);
+  log.adjacency(mesh.NFULL, nodeAdj.index.back() + 1);
+  times.adjacency = clock.lap();
+
+  // 3. Node order, DOF numbering, DOF order and envelope.
+  const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
+  log.omega(input.OMEGA);
+  const DofNumbering dofs = numberDofs(mesh, input.materials);
+  log.dofNumbering(mesh.NFULL, dofs.NEQNS + 1);
+  const Adjacency dofAdj = dofAdjacency(nodeAdj, dofs);
+  log.dofAdjacency(dofs.NEQNS, dofAdj.index.back() + 1);
+  std::vector<int> PERM, INVP;
+  dofOrder(dofs, nodePerm, PERM, INVP);
+  const std::vector<long long> XENV = envelopeIndex(dofAdj, PERM, INVP);
+  const long long envsze = XENV.back();
+  log.envelope(dofs.NEQNS, envsze + 1, envsze);
+  times.NEQNS = dofs.NEQNS;
+  times.ENVSZE = envsze;
+  checkEnvelopeFits(envsze);
+  times.ordering = clock.lap();
+
+  // 4. Fixed pivot signs, reduced materials, assembly.
+  const int neqns = dofs.NEQNS;
+  std::vector<double> SIGN(neqns, 1.0);
+  for (int i = 0; i < neqns; ++i)
+    if (dofs.DOFKIND[PERM[i]] == 4) SIGN[i] = -1.0;
+  std::vector<ReducedMaterial> reduced;
+  for (const auto& m : input.materials)
+    reduced.push_back(reduceMaterial(m, options.geometry, input.KPLANE));
+  EnvelopeMatrix A = zeroEnvelope(XENV);
+  {
+    EnvelopeMatrix M = zeroEnvelope(XENV);
+    assemble(mesh, input.materials, reduced, dofs, INVP, options.geometry, A, M);
+    // Dynamic matrix K - OMEGA^2 M.
+    const double w2 = input.OMEGA * input.OMEGA;
+    for (int i = 0; i < neqns; ++i) A.DIAG[i] -= w2 * M.DIAG[i];
+    for (long long k = 0; k < envsze; ++k) A.ENV[k] -= w2 * M.ENV[k];
+  }
+  times.assembly = clock.lap();
+
+  // 5. Boundary conditions.
+  std::vector<double> RHS(neqns, 0.0);
+  const long long capacity = (envsze + 2) * static_cast<long long>(input.KENV);
+  const BoundaryInput bin{mesh,     input.materials, dofs, INVP, input.conditions, options.geometry,
+                          capacity, input.KENV};
+  const BoundaryOutput bout = applyBoundaryConditions(bin, A, RHS);
+  log.afterBaund(neqns, A.ENVSZE() + 1);
+  times.ENVSZE_BAUND = A.ENVSZE();
+  for (int i = 0; i < neqns; ++i) times.factorisationFlops += 1.0 * A.width(i) * A.width(i);
+  times.conditions = clock.lap();
+
+  // 6. Scale, factorise, solve.
+  const std::vector<double> unscale = scaleFactors(A.DIAG);
+  scaleEnvelope(A, RHS);
+  auto factorisation = makeFactorisation(options.factorisation, SIGN);
+  SolveFlags flags;
+  flags.factor = factorisation->factorise(A);
+  times.factorisation = clock.lap();
+  factorisation->solve(A, RHS, flags);
+  log.iflag(flags.factor);
+  log.iflag(flags.forward);
+  log.iflag(flags.pivot);
+  log.iflag(flags.back);
+  for (int i = 0; i < neqns; ++i) RHS[i] /= unscale[i];
+  for (const RotatedSupport& r : bout.rotated) {
+    const double a = RHS[r.q], b = RHS[r.q + 1];
+    RHS[r.q] = r.c * a - r.s * b;
+    RHS[r.q + 1] = r.s * a + r.c * b;
+  }
+  std::vector<double> y(neqns);
+  for (int i = 0; i < neqns; ++i) y[PERM[i]] = RHS[i];
+  times.solution = clock.lap();
+
+  // 7. Results and copies.
+  log.solutionHeader();
+  std::string deform;
+  deform.reserve(static_cast<std::size_t>(mesh.NFULL) * 72);
+  for (int n = 0; n < mesh.NFULL; ++n) {
+    const int du = dofs.dof(n, 1), dv = dofs.dof(n, 2), dp = dofs.dof(n, 4);
+    const double u = du >= 0 ? y[du] : 0.0, v = dv >= 0 ? y[dv] : 0.0, phi = dp >= 0 ? y[dp] : 0.0;
+    log.node(n + 1, u, v, phi);
+    deform += deformLine(n + 1, u, v, phi);
+  }
+  writeTextFile(folder, "DATA21.TXT", coordinateCopy(mesh));
+  writeTextFile(folder, "DATA22.TXT", edgeCopy(mesh));
+  writeTextFile(folder, "DATA23.TXT", triangleCopy(mesh));
+  writeTextFile(folder, "DATA24.TXT", kindCopy(input.materials));
+  writeTextFile(folder, "DATA25.TXT", triangleMaterialCopy(mesh));
+  writeTextFile(folder, "DATA26.TXT", angleCopy(input.materials));
+  writeTextFile(folder, "CONST2.txt", reducedConstants(reduced));
+  writeTextFile(folder, "REZULT1.TXT", platform::utf8ToCp1251(log.text()));
+  writeTextFile(folder, "DEFORM.TXT", deform);
+  times.write = clock.lap();
+}
+
+}  // namespace
+
+int runHarmonic(const std::filesystem::path& folder, const HarmonicOptions& options,
+                std::ostream& err, PhaseTimes* times) {
+  PhaseTimes local;
+  try {
+    // Result files of an earlier run must not pass for this run's results.
+    for (const char* name : kOutputs) writeTextFile(folder, name, std::string());
+    run(folder, options, times ? *times : local);
+    return 0;
+  } catch (const InputError& e) {
+    err << "Input error: " << e.what() << std::endl;
+  } catch (const std::bad_alloc&) {
+    err << "Not enough memory for this model" << std::endl;
+  } catch (const std::exception& e) {
+    err << "Error: " << e.what() << std::endl;
+  }
+  // Leave no half-written result behind.
+  for (const char* name : kOutputs) {
+    try {
+      writeTextFile(folder, name, std::string());
+    } catch (...) {
+    }
+  }
+  return 1;
+}
+
+}  // namespace fem

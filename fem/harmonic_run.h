@@ -1,0 +1,38 @@
+#pragma once
+// One run of the harmonic (and static) solver in a working folder:
+// read the deck, complete and order the mesh, number the DOFs, assemble
+// K and M, form K - OMEGA^2*M, apply the boundary conditions, factorise,
+// solve once, transform back to global axes and the initial numbering, and
+// write DEFORM.TXT, the run log and the copies.
+//
+// Input errors leave every result file empty (they are emptied at start and
+// written only after a complete solution) and are reported on `err` naming
+// the file; numerical trouble is only logged as IFLAG values.
+#include <filesystem>
+#include <ostream>
+
+#include "fem/envelope_factorisation.h"
+#include "fem/material_reduction.h"
+
+namespace fem {
+
+struct HarmonicOptions {
+  Geometry geometry = Geometry::Plane;
+  FactorisationKind factorisation = FactorisationKind::Ldlt;
+};
+
+/// Seconds per phase and sizes, for benchmarks.
+struct PhaseTimes {
+  double read = 0, adjacency = 0, ordering = 0, assembly = 0, conditions = 0, factorisation = 0,
+         solution = 0, write = 0;
+  int NEQNS = 0;
+  long long ENVSZE = 0;        ///< envelope after ordering
+  long long ENVSZE_BAUND = 0;  ///< working envelope after the conditions
+  double factorisationFlops = 0;
+};
+
+/// Returns the exit status: 0 after a complete run, 1 after an input error.
+int runHarmonic(const std::filesystem::path& folder, const HarmonicOptions& options,
+                std::ostream& err, PhaseTimes* times = nullptr);
+
+}  // namespace fem

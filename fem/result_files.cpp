@@ -1,0 +1,113 @@
+#include "fem/result_files.h"
+
+#include "fem/fortran_io.h"
+
+namespace fem {
+namespace {
+const std::string nl = kLineEnd;
+std::string e21(double v) {
+  return formatE(v, 21, 14);
+}
+}  // namespace
+
+std::string deformLine(int node, double u, double v, double phi) {
+  return formatIWide(node, 5) + " " + e21(u) + " " + e21(v) + " " + e21(phi) + nl;
+}
+
+void RunLog::adjacency(int NFULL, long long xadjEnd) {
+  text_ += "NFULL=" + formatI(NFULL, 5) + "  XADJ(NFULL+1)=" + formatI(xadjEnd, 5) + nl;
+}
+void RunLog::omega(double OMEGA) {
+  text_ += " OMEGA=" + formatE(OMEGA, 12, 5, 'D') + nl;
+}
+void RunLog::dofNumbering(int NFULL, long long chadjEnd) {
+  text_ += "NFULL=" + formatI(NFULL, 5) + "  CHADJ(NFULL+1)=" + formatI(chadjEnd, 6) + nl;
+}
+void RunLog::dofAdjacency(int NEQNS, long long uadjEnd) {
+  text_ += "NEQNS=" + formatI(NEQNS, 5) + "  UADJ(NEQNS+1)=" + formatI(uadjEnd, 6) + nl;
+}
+void RunLog::envelope(int NEQNS, long long xenvEnd, long long ENVSZE) {
+  text_ += "NEQNS=" + formatI(NEQNS, 5) + "  XENV(NEQNS+1)=" + formatI(xenvEnd, 10) +
+           " ENVSZE=" + formatI(ENVSZE, 10) + nl;
+}
+void RunLog::afterBaund(int NEQNS, long long xenvsEnd) {
+  text_ +=
+      "После BAUND  NEQNS=" + formatI(NEQNS, 5) + "  XENVS(NEQNS+1)=" + formatI(xenvsEnd, 10) + nl;
+}
+void RunLog::iflag(int value) {
+  text_ += " IFLAG" + formatI(value, 3) + nl;
+}
+void RunLog::solutionHeader() {
+  text_ += "Решение системы исходная нумерация" + nl;
+}
+void RunLog::node(int n, double u, double v, double phi) {
+  text_ += "УЗЕЛ N=" + formatI(n, 3) + " u=" + formatE(u, 17, 10, 'D') +
+           " v=" + formatE(v, 17, 10, 'D') + " fi=" + formatE(phi, 17, 10, 'D') + nl;
+}
+
+std::string coordinateCopy(const Mesh& mesh) {
+  std::string text = formatI(mesh.NFULL, 5) + nl;
+  for (int n = 0; n < mesh.NFULL; ++n)
+    text += e21(mesh.COORD[3 * n]) + " " + e21(mesh.COORD[3 * n + 1]) + " " +
+            e21(mesh.COORD[3 * n + 2]) + " " + nl;
+  return text;
+}
+
+std::string edgeCopy(const Mesh& mesh) {
+  std::string text = formatI(mesh.NEDGE, 5) + nl;
+  for (const auto& e : mesh.EDGE)
+    text += formatI(e[0] + 1, 5) + formatI(e[1] + 1, 5) + formatI(e[2] + 1, 5) +
+            formatI(e[3] + 1, 5) + nl;
+  return text;
+}
+
+std::string triangleCopy(const Mesh& mesh) {
+  std::string text = formatI(mesh.NELEM, 5) + nl;
+  for (const auto& t : mesh.ELEM)
+    text +=
+        formatI(t[0] + 1, 5) + formatI(t[1] + 1, 5) + formatI(t[2] + 1, 5) + formatI(t[3], 5) + nl;
+  return text;
+}
+
+std::string kindCopy(const std::vector<MaterialInput>& materials) {
+  std::string text = formatI(static_cast<long long>(materials.size()), 5) + nl;
+  for (const auto& m : materials) {
+    for (bool f : m.MFLAG) text += formatL(f);
+    text += nl;
+  }
+  return text;
+}
+
+std::string triangleMaterialCopy(const Mesh& mesh) {
+  std::string text;
+  for (int m : mesh.EMAT) text += formatI(m + 1, 5) + nl;
+  return text;
+}
+
+std::string angleCopy(const std::vector<MaterialInput>& materials) {
+  std::string text;
+  for (const auto& m : materials) text += e21(m.angle) + nl;
+  return text;
+}
+
+std::string reducedConstants(const std::vector<ReducedMaterial>& reduced) {
+  std::string text;
+  for (const auto& r : reduced) {
+    text += e21(r.density) + nl;
+    for (int i = 0; i < r.nstrain; ++i) {
+      for (int j = 0; j < r.nstrain; ++j) text += e21(r.Cr[i][j]) + " ";
+      text += nl;
+    }
+    for (int k = 0; k < 2; ++k) {
+      for (int j = 0; j < r.nstrain; ++j) text += e21(r.er[k][j]) + " ";
+      text += nl;
+    }
+    for (int k = 0; k < 2; ++k) {
+      for (int l = 0; l < 2; ++l) text += e21(r.epsr[k][l]) + " ";
+      text += nl;
+    }
+  }
+  return text;
+}
+
+}  // namespace fem

@@ -1,0 +1,141 @@
+#include "fem/fortran_io.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fem/exchange_files.h"
+#include "solver_run.h"
+
+namespace {
+
+struct EForm {
+  double value;
+  int width, digits;
+  char letter;
+  const char* text;
+};
+
+TEST(FortranIo, RealsInFortranForms) {
+  const EForm cases[] = {
+      {12345.678901234, 21, 14, 'E', " 0.12345678901234E+05"},
+      {-2.5, 21, 14, 'E', "-0.25000000000000E+01"},
+      {0.0, 21, 14, 'E', " 0.00000000000000E+00"},
+      {1e-8, 21, 14, 'E', " 0.10000000000000E-07"},
+      {0.0, 12, 5, 'D', " 0.00000D+00"},
+      {314.159265, 12, 5, 'D', " 0.31416D+03"},
+      {-1.0 / 3.0, 17, 10, 'D', "-0.3333333333D+00"},
+      {0.99999999999999999, 21, 14, 'E', " 0.10000000000000E+01"},
+      {2.5e-120, 21, 14, 'E', " 0.25000000000000-119"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fem::formatE(c.value, c.width, c.digits, c.letter), c.text) << c.value;
+}
+
+TEST(FortranIo, IntegersAndLogicals) {
+  EXPECT_EQ(fem::formatI(42, 5), "   42");
+  EXPECT_EQ(fem::formatI(1234, 3), "***");
+  EXPECT_EQ(fem::formatIWide(123456, 5), "123456");
+  EXPECT_EQ(fem::formatL(true), " T");
+  EXPECT_EQ(fem::formatL(false), " F");
+}
+
+TEST(FortranIo, ExchangeRealForm) {
+  EXPECT_EQ(fem::formatR(1e-8), " 1.00000000000000E-08");
+  EXPECT_EQ(fem::formatR(-2.5), "-2.50000000000000E+00");
+  EXPECT_EQ(fem::formatR(0.0), " 0.00000000000000E+00");
+  EXPECT_EQ(fem::formatR(6.02e23), " 6.02000000000000E+23");
+}
+
+TEST(FortranIo, FixedColumnFieldsWhateverTheCaseOfTheName) {
+  femtest::TempFolder dir;
+  std::ofstream(dir.path() / "grf.txt", std::ios::binary) << "  123\r\n"
+                                                          << "   17     2     0     1\r\n"
+                                                          << " 1.50000000000000E+00  2.5D-01\r\n"
+                                                          << " T F\r\n"
+                                                          << "12345678\r\n";
+  fem::FixedReader in(dir.path(), "GRF.TXT");
+  EXPECT_EQ(in.readCount("count"), 123);
+  EXPECT_EQ(in.readIntegers(5, "row", 5, 1), (std::vector<int>{17, 2, 0, 1, 0}));
+  EXPECT_EQ(in.readReals(3, "reals"), (std::vector<double>{1.5, 0.25, 0.0}));
+  EXPECT_EQ(in.readLogicals(3, "flags"), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(in.readIntegers(2, "pair"), (std::vector<int>{12345, 678}));
+  try {
+    in.nextLine("the sixth line");
+    FAIL();
+  } catch (const fem::InputError& e) {
+    EXPECT_EQ(e.lineNumber(), 6);
+    EXPECT_STREQ(e.what(), "GRF.TXT, line 6: unexpected end of file; expected the sixth line");
+  }
+}
+
+TEST(FortranIo, BadFieldsNameFileLineAndExpectation) {
+  femtest::TempFolder dir;
+  std::ofstream(dir.path() / "DATA12.TXT") << "   1x\n";
+  fem::FixedReader in(dir.path(), "data12.txt");
+  try {
+    in.readCount("edge count");
+    FAIL();
+  } catch (const fem::InputError& e) {
+    EXPECT_STREQ(e.what(), "data12.txt, line 1: \"1x\" is not an integer; expected edge count");
+  }
+  EXPECT_THROW(fem::FixedReader(dir.path(), "DATA99.TXT"), fem::InputError);
+}
+
+TEST(ExchangeFiles, WrittenDeckReadsBack) {
+  fem::SolverInput deck;
+  deck.KPLANE = 2;
+  deck.KENV = 4;
+  deck.OMEGA = 1234.5;
+  deck.mesh.NCORN = deck.mesh.NFULL = 3;
+  deck.mesh.COORD = {0, 0, 0, 1, 0, 0, 0, 2, 0};
+  deck.mesh.NEDGE = 3;
+  deck.mesh.EDGE = {{0, 1, -1, 0}, {1, 2, -1, -1}, {2, 0, -1, -1}};
+  deck.mesh.NELEM = 1;
+  deck.mesh.ELEM = {{0, 1, 2, 1}};
+  deck.mesh.EMAT = {0};
+  fem::MaterialInput m;
+  m.MFLAG = {true, true, false, false, false, false};
+  m.density = 2700;
+  m.angle = 0.25;
+  m.C[0][0] = 1.5e11;
+  m.C[5][5] = -3.25e10;
+  deck.materials = {m};
+  fem::EdgeRecord e;
+  e.start = 0;
+  e.end = 1;
+  e.prescribed = {1, 0, 0};
+  e.load = {0, 1, 0};
+  for (int k = 0; k < 12; ++k) e.values[k] = k * 0.5 - 2;
+  deck.conditions.edges = {e};
+  fem::NodeRecord p;
+  p.node = 2;
+  p.dispKind = {2, 0};
+  p.forceKind = {0, 1};
+  p.disp = {1e-3, 0};
+  p.force = {0, -7};
+  p.c = 0.6;
+  p.s = 0.8;
+  deck.conditions.nodes = {p};
+  femtest::TempFolder dir;
+  fem::writeSolverInput(dir.path(), deck);
+  const fem::SolverInput back = fem::readSolverInput(dir.path());
+  EXPECT_EQ(back.KPLANE, 2);
+  EXPECT_EQ(back.KENV, 4);
+  EXPECT_EQ(back.OMEGA, 1234.5);
+  EXPECT_EQ(back.mesh.COORD, deck.mesh.COORD);
+  EXPECT_EQ(back.mesh.EDGE, deck.mesh.EDGE);
+  EXPECT_EQ(back.mesh.ELEM, deck.mesh.ELEM);
+  EXPECT_EQ(back.materials[0].MFLAG, m.MFLAG);
+  EXPECT_EQ(back.materials[0].C[5][5], -3.25e10);
+  EXPECT_EQ(back.materials[0].angle, 0.25);
+  EXPECT_EQ(back.conditions.edges[0].values, e.values);
+  EXPECT_EQ(back.conditions.edges[0].prescribed, e.prescribed);
+  EXPECT_EQ(back.conditions.edges[0].load, e.load);
+  EXPECT_EQ(back.conditions.nodes[0].node, 2);
+  EXPECT_EQ(back.conditions.nodes[0].dispKind, p.dispKind);
+  EXPECT_EQ(back.conditions.nodes[0].force, p.force);
+  EXPECT_EQ(back.conditions.nodes[0].s, 0.8);
+}
+
+}  // namespace

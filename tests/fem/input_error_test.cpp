@@ -1,0 +1,142 @@
+// Bad decks: a clear message on stderr naming the file, a non-zero exit
+// status, result files left empty, no input file created.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "fem/rectangle_deck.h"
+#include "solver_run.h"
+
+namespace {
+
+using femtest::TempFolder;
+namespace fs = std::filesystem;
+
+fem::SolverInput plate() {
+  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 6, 2}, fem::pzt4());
+  deck.conditions.edges[3].prescribed[0] = 1;
+  deck.conditions.edges[0].prescribed = {0, 1, 1};
+  return deck;
+}
+
+void replaceLine(const fs::path& file, int index, const std::string& text) {
+  auto lines = femtest::readLines(file);
+  lines.at(index) = text;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const auto& l : lines) out << l << "\r\n";
+}
+
+struct ErrorCase {
+  const char* name;
+  std::function<void(fem::SolverInput&)> changeDeck;
+  std::function<void(const fs::path&)> changeFiles;
+  const char* file;     ///< the file the message must name
+  const char* message;  ///< a part of the message
+};
+
+class InputErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(InputErrors, AreReportedAndLeaveNoResults) {
+  TempFolder dir;
+  fem::SolverInput deck = plate();
+  if (GetParam().changeDeck) GetParam().changeDeck(deck);
+  fem::writeSolverInput(dir.path(), deck);
+  // Results of an earlier run must not survive.
+  std::ofstream(dir.path() / "DEFORM.TXT") << "    1  stale\r\n";
+  if (GetParam().changeFiles) GetParam().changeFiles(dir.path());
+  const auto r = femtest::runProgram("harmsolve_ldlt", dir.path());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find(GetParam().file), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  for (const char* name : {"DEFORM.TXT", "REZULT1.TXT", "DATA21.TXT", "DATA22.TXT"}) {
+    ASSERT_TRUE(fs::exists(dir.path() / name)) << name;
+    EXPECT_EQ(fs::file_size(dir.path() / name), 0u) << name;
+  }
+}
+
+std::vector<ErrorCase> cases() {
+  return {
+      {"MissingFile", nullptr, [](const fs::path& d) { fs::remove(d / "data13.txt"); },
+       "DATA13.TXT", "not found"},
+      {"NodeOutOfRange", nullptr,
+       [](const fs::path& d) { replaceLine(d / "data12.txt", 1, "    1  999    0    1"); },
+       "DATA12.TXT, line 2", "names node 999"},
+      {"CountBeyondTheFile", nullptr,
+       [](const fs::path& d) { replaceLine(d / "data11.txt", 0, "99999"); }, "DATA11.TXT",
+       "unexpected end of file"},
+      {"NotANumber", nullptr,
+       [](const fs::path& d) { replaceLine(d / "data11.txt", 2, " 1.0E-02 abc"); },
+       "DATA11.TXT, line 3", "not a real number"},
+      {"EdgesNotATriangle", nullptr,
+       [](const fs::path& d) { replaceLine(d / "data13.txt", 1, "    1    1    2    1"); },
+       "DATA13.TXT, line 2", "do not form a triangle"},
+      {"MaterialOutOfRange", nullptr,
+       [](const fs::path& d) { replaceLine(d / "DATA15.TXT", 0, "    7"); }, "DATA15.TXT, line 1",
+       "material 7"},
+      {"UnsupportedKinds", [](fem::SolverInput& s) { s.materials[0].MFLAG[2] = true; }, nullptr,
+       "DATA14.TXT, line 2", "Ux, Uy"},
+      {"BoundaryRecordOutOfRange", nullptr,
+       [](const fs::path& d) { replaceLine(d / "data12.txt", 1, "    1    5    0   12"); },
+       "DATA12.TXT, line 2", "boundary record 12"},
+      {"NodeConditionOutOfRange",
+       [](fem::SolverInput& s) {
+         fem::NodeRecord p;
+         p.node = 500;
+         p.dispKind = {1, 0};
+         s.conditions.nodes = {p};
+       },
+       nullptr, "GRF.TXT, line 2", "names node 501"},
+      {"MemorySchemeZero", [](fem::SolverInput& s) { s.KENV = 0; }, nullptr, "DATA1.TXT, line 2",
+       "memory scheme"},
+      {"SixElectrodeGroups",
+       [](fem::SolverInput& s) {
+         // Give each of the six bottom mesh edges its own electrode record.
+         int group = 0;
+         for (auto& edge : s.mesh.EDGE) {
+           if (edge[3] != 0) continue;
+           fem::EdgeRecord rec;
+           rec.prescribed = {0, 1, 2};
+           rec.group = ++group;
+           s.conditions.edges.push_back(rec);
+           edge[3] = static_cast<int>(s.conditions.edges.size()) - 1;
+         }
+       },
+       nullptr, "GR.TXT", "more than 5 electrode groups"},
+      {"EnvelopeBeyondMemoryScheme",
+       [](fem::SolverInput& s) {
+         s.KENV = 1;
+         s.conditions.edges[2].prescribed[2] = 2;
+         s.conditions.edges[2].group = 1;
+       },
+       nullptr, "DATA1.TXT", "raise the memory scheme"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, InputErrors, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputErrors, MissingInputFileIsNotCreated) {
+  TempFolder dir;
+  fem::writeSolverInput(dir.path(), plate());
+  fs::remove(dir.path() / "CC.TXT");
+  const auto r = femtest::runProgram("harmsolve_axis", dir.path());
+  EXPECT_NE(r.status, 0);
+  EXPECT_FALSE(fs::exists(dir.path() / "CC.TXT"));
+  EXPECT_FALSE(fs::exists(dir.path() / "cc.txt"));
+}
+
+TEST(InputErrors, TheSameDeckWithALargerMemorySchemeRuns) {
+  TempFolder dir;
+  fem::SolverInput deck = plate();
+  deck.KENV = 3;
+  deck.conditions.edges[2].prescribed[2] = 2;
+  deck.conditions.edges[2].group = 1;
+  fem::writeSolverInput(dir.path(), deck);
+  const auto r = femtest::runProgram("harmsolve_ldlt", dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
