@@ -1,0 +1,414 @@
+// Command logic of the main window and the area panel, driven offscreen with
+// recorded messages and scripted dialog answers.
+#include "frontend/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "frontend/compute_checks.h"
+#include "frontend/mesh_tables.h"
+#include "frontend/picture_widget.h"
+#include "frontend/viewport_form.h"
+#include "qt_test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using frontend::TMainWindow;
+
+fs::path freshFolder(const std::string& name) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("torvis_frontend_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "solvers");
+  std::ofstream(dir / "torvis_tasks.ini")
+      << "[Плоская задача]\nTriangulator=\nSolver=\nPostprocessor=\n";
+  return dir;
+}
+
+struct Program {
+  fs::path folder;
+  model::Object_2D model;
+  frontend::EditingState state;
+  platform::RecordingMessages messages;
+  std::optional<frontend::FileDialogAnswer> fileAnswer;
+  std::vector<frontend::FileDialogRequest> fileRequests;
+  std::optional<QColor> colorAnswer;
+  std::unique_ptr<TMainWindow> window;
+
+  explicit Program(const std::string& name) : folder(freshFolder(name)) {
+    frontend::ProgramContext c;
+    c.model = &model;
+    c.state = &state;
+    c.messages = &messages;
+    c.exeFolder = folder.string() + "/";
+    c.askForTaskTypes = false;
+    c.chooseFile = [this](const frontend::FileDialogRequest& r) {
+      fileRequests.push_back(r);
+      return fileAnswer;
+    };
+    c.chooseColor = [this](QColor) { return colorAnswer; };
+    window = std::make_unique<TMainWindow>(c);
+    window->createViewPorts();
+  }
+  ~Program() {
+    window.reset();
+    fs::remove_all(folder);
+  }
+  void square() {
+    model.Vertices.add(0, 0, 0);
+    model.Vertices.add(10, 0, 0);
+    model.Vertices.add(10, 10, 0);
+    model.Vertices.add(0, 10, 0);
+    for (int i = 1; i <= 4; ++i) model.Edges.add(i, i % 4 + 1);
+  }
+  void areas(std::initializer_list<const char*> names) {
+    for (const char* n : names) model.Areas.addPoint(false, n, 5, 5);
+    window->areasWindow()->rebuildAreaList();
+  }
+  QAction* act(const char* name) { return window->action(QString::fromUtf8(name)); }
+};
+
+TEST(MainWindow, NewTaskAsksEvenOnAnEmptyModel) {
+  Program p("new");
+  p.messages.answers = {false};
+  p.act("Новая задача")->trigger();
+  ASSERT_EQ(p.messages.entries.size(), 1u);
+  EXPECT_TRUE(p.messages.entries[0].question);
+  EXPECT_EQ(p.messages.entries[0].caption, "Новая задача");
+  EXPECT_EQ(p.messages.entries[0].text, "Текущая задача будет удалена из памяти. Продолжить?");
+
+  p.square();
+  p.messages.answers = {false};
+  p.window->newTask();
+  EXPECT_EQ(p.model.Vertices.Count(), 5) << "Cancel keeps the model";
+  p.messages.answers = {true};
+  p.window->newTask();
+  EXPECT_EQ(p.model.Vertices.Count(), 1);
+  EXPECT_EQ(p.model.Edges.Count(), 1);
+}
+
+TEST(MainWindow, SaveAsWritesOnlyWithTheSdo40Filter) {
+  for (int filter : {0, 1, 2}) {
+    Program p("saveas" + std::to_string(filter));
+    p.square();
+    const fs::path file = p.folder / "out.sdo";
+    p.fileAnswer = frontend::FileDialogAnswer{QString::fromStdString(file.string()), filter};
+    p.act("Сохранить как...")->trigger();
+    ASSERT_EQ(p.fileRequests.size(), 1u);
+    EXPECT_EQ(p.fileRequests[0].title, QString::fromUtf8("Сохранить файл как..."));
+    EXPECT_EQ(p.fileRequests[0].selectedFilter, 1);
+    EXPECT_EQ(fs::exists(file), filter == 1) << filter;
+    if (filter == 1) {
+      std::ifstream in(file);
+      std::string first;
+      std::getline(in, first);
+      EXPECT_NE(first.find("Shape Description"), std::string::npos);
+    }
+  }
+}
+
+TEST(MainWindow, ExportThenImportRestoresTheGeometry) {
+  Program p("roundtrip");
+  p.square();
+  const fs::path file = p.folder / "square.sdo";
+  p.fileAnswer = frontend::FileDialogAnswer{QString::fromStdString(file.string()), 0};
+  p.act("Экспортировать область")->trigger();
+  ASSERT_TRUE(fs::exists(file));
+  p.messages.answers = {true};
+  p.window->newTask();
+  p.act("Импортировать область")->trigger();
+  EXPECT_EQ(p.fileRequests.back().title, QString::fromUtf8("Импортировать файл TORVIS 6"));
+  ASSERT_EQ(p.model.Vertices.Count(), 5);
+  EXPECT_EQ(p.model.Edges.Count(), 5);
+  EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(3)->X), 10.0);
+}
+
+TEST(MainWindow, MoveWithRectangleActivePressesAdd) {
+  Program p("modes");
+  p.act("Прямоугольник")->trigger();
+  EXPECT_EQ(p.state.Tool, frontend::dtRect);
+  EXPECT_EQ(p.state.Action, frontend::eaAdd);
+  p.act("Перемещение объекта")->trigger();
+  EXPECT_EQ(p.state.Action, frontend::eaAdd);
+  EXPECT_TRUE(p.act("Добавление объекта")->isChecked());
+  EXPECT_FALSE(p.act("Перемещение объекта")->isChecked());
+  // With the point tool the same button takes effect.
+  p.act("Точка")->trigger();
+  p.act("Перемещение объекта")->trigger();
+  EXPECT_EQ(p.state.Action, frontend::eaMove);
+  EXPECT_EQ(p.state.Pick, frontend::pkVertex);
+}
+
+TEST(MainWindow, ToolButtonsSetTheEditingState) {
+  Program p("tools");
+  const struct {
+    const char* button;
+    frontend::DrawTool tool;
+    bool forcesAdd;
+  } cases[] = {{"Отрезок", frontend::dtSegment, false},
+               {"Ломаная", frontend::dtPolyline, true},
+               {"Окружность", frontend::dtCircle, true},
+               {"Точка", frontend::dtVertex, false}};
+  for (const auto& c : cases) {
+    p.act("Точка")->trigger();
+    p.act("Выбор объекта")->trigger();
+    p.act(c.button)->trigger();
+    EXPECT_EQ(p.state.Tool, c.tool) << c.button;
+    EXPECT_EQ(p.state.Action == frontend::eaAdd, c.forcesAdd) << c.button;
+  }
+  EXPECT_FALSE(p.act("Кривая Безье")->isEnabled());
+}
+
+TEST(MainWindow, DeleteActsOnTheActiveToolOnly) {
+  Program p("delete");
+  p.square();
+  p.model.Vertices.get(2)->Selected = true;
+  p.model.Edges.get(3)->Selected = true;
+  p.act("Ломаная")->trigger();
+  p.act("Удаление объекта")->trigger();
+  EXPECT_EQ(p.model.Vertices.Count(), 5) << "the polyline tool deletes nothing";
+  EXPECT_EQ(p.model.Edges.Count(), 5);
+
+  p.act("Отрезок")->trigger();
+  p.act("Удаление объекта")->trigger();
+  EXPECT_EQ(p.model.Vertices.Count(), 5);
+  ASSERT_EQ(p.model.Edges.Count(), 4) << "the selected edge goes";
+
+  p.act("Точка")->trigger();
+  p.act("Удаление объекта")->trigger();
+  EXPECT_EQ(p.model.Vertices.Count(), 4) << "vertex 2 and the edge ending in it go";
+  EXPECT_EQ(p.model.Edges.Count(), 2) << "only 4-1 is left, renumbered to 3-1";
+}
+
+TEST(MainWindow, UnitSwitchRelabelsOnly) {
+  Program p("units");
+  p.square();
+  p.window->unitSelector()->setCurrentIndex(0);
+  for (auto* f : p.window->viewPorts()) EXPECT_EQ(f->viewPort().UnitsIndex, 0);
+  EXPECT_TRUE(p.window->areasWindow()->Measure->text().contains(QString::fromUtf8("(мм")));
+  EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(2)->X), 10.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(3)->Y), 10.0);
+  EXPECT_EQ(p.window->unitSelector()->itemText(2), QString::fromUtf8("м"));
+}
+
+TEST(MainWindow, ThreeDimensionalViewIsNotThere) {
+  Program p("3d");
+  p.act("Трехмерная область")->trigger();
+  ASSERT_EQ(p.messages.entries.size(), 1u);
+  EXPECT_EQ(p.messages.entries[0].text, "Звиняйте, хлопцы, бананов нема...");
+}
+
+TEST(MainWindow, ShortcutsAreAsInTheMenus) {
+  Program p("keys");
+  const struct {
+    const char* item;
+    const char* key;
+  } cases[] = {{"Новая задача", "Ctrl+N"},          {"Считать задачу", "Ctrl+L"},
+               {"Сохранить задачу", "Ctrl+S"},      {"Выход", "Ctrl+X"},
+               {"Генерация разбиения", "Shift+F9"}, {"Вычислить", "Ctrl+F9"},
+               {"Постпроцессор", "Alt+F9"},         {"Решить задачу", "F9"},
+               {"Информационная панель", "Ctrl+I"}};
+  for (const auto& c : cases) {
+    ASSERT_NE(p.act(c.item), nullptr) << c.item;
+    EXPECT_EQ(p.act(c.item)->shortcut(), QKeySequence(c.key)) << c.item;
+  }
+}
+
+TEST(MainWindow, FourViewportsInTheirModes) {
+  Program p("windows");
+  EXPECT_EQ(p.window->geometryWindow()->windowTitle(), QString::fromUtf8("Плоская область"));
+  EXPECT_EQ(p.window->meshWindow()->windowTitle(), QString::fromUtf8("Разбиение области"));
+  EXPECT_EQ(p.window->areasWindow()->windowTitle(), QString::fromUtf8("Подобласти"));
+  EXPECT_EQ(p.window->resultWindow()->windowTitle(),
+            QString::fromUtf8("Постпроцессорная обработка результата"));
+  EXPECT_EQ(p.window->viewPorts().size(), 4u);
+  EXPECT_EQ(p.window->taskTypeSelector()->currentText(), QString::fromUtf8("Плоская задача"));
+}
+
+TEST(MainWindow, CommentLinesGoBackIntoTheModel) {
+  Program p("comment");
+  p.model.Comments = {"first"};
+  p.act("Комментарий")->setChecked(true);
+  ASSERT_NE(p.window->commentWindow(), nullptr);
+  EXPECT_EQ(p.window->commentWindow()->windowTitle(), QString::fromUtf8("Комментраий к задаче"));
+  p.window->commentWindow()->Text->setPlainText("one\ntwo");
+  p.act("Комментарий")->setChecked(false);
+  EXPECT_EQ(p.window->commentWindow(), nullptr);
+  EXPECT_EQ(p.model.Comments, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(ComputeChecks, MeshAndMaterialsFirst) {
+  model::Object_2D m;
+  EXPECT_EQ(frontend::computeBlocker(m), std::optional<std::string>("Область не триангулирована"));
+  m.Nodes.append(std::make_unique<model::VertexRecord>());
+  EXPECT_FALSE(frontend::computeBlocker(m).has_value()) << "only the placeholder hole";
+  m.Areas.addPoint(true, "Дыра", 1, 1);
+  EXPECT_FALSE(frontend::computeBlocker(m).has_value()) << "holes need no material";
+  m.Areas.addPoint(false, "Пластина", 2, 2);
+  EXPECT_EQ(frontend::computeBlocker(m),
+            std::optional<std::string>("Для области \"Пластина\" не задан материал."));
+  m.Areas.get(2)->Material.Density = 7800;
+  EXPECT_FALSE(frontend::computeBlocker(m).has_value());
+}
+
+TEST(MainWindow, ComputeWithoutMeshSaysSoAndLoadsNothing) {
+  Program p("compute");
+  p.act("Вычислить")->trigger();
+  ASSERT_EQ(p.messages.entries.size(), 1u);
+  EXPECT_EQ(p.messages.entries[0].text, "Область не триангулирована");
+}
+
+// ---------------------------------------------------------------- area panel
+
+TEST(AreaPanel, GoPrevAndGoNextWrap) {
+  Program p("wrap");
+  p.areas({"A", "B", "C"});
+  auto* f = p.window->areasWindow();
+  f->SelectArea(1);
+  f->GoPrev->click();
+  EXPECT_EQ(f->CurrentArea, 3);
+  EXPECT_EQ(f->AreaName->text(), "C");
+  f->GoNext->click();
+  EXPECT_EQ(f->CurrentArea, 1);
+  f->GoNext->click();
+  EXPECT_EQ(f->CurrentArea, 2);
+  EXPECT_EQ(f->AreaList->currentRow(), 1);
+}
+
+TEST(AreaPanel, DeletingTheSecondOfFourSelectsTheFormerThird) {
+  Program p("del2");
+  p.areas({"A", "B", "C", "D"});
+  auto* f = p.window->areasWindow();
+  f->SelectArea(2);
+  p.messages.answers = {true};
+  f->DelArea->click();
+  ASSERT_EQ(p.messages.entries.size(), 1u);
+  EXPECT_EQ(p.messages.entries[0].text,
+            "Вы действительно хотите удалить описание подобласти \"B\" ?");
+  EXPECT_EQ(p.model.Areas.Count(), 4);
+  EXPECT_EQ(f->AreaList->count(), 3);
+  EXPECT_EQ(f->CurrentArea, 2);
+  EXPECT_EQ(p.model.Areas.get(2)->Name, "C");
+  EXPECT_EQ(f->AreaName->text(), "C");
+  EXPECT_EQ(f->AreaList->currentRow(), 1);
+}
+
+TEST(AreaPanel, DeletingTheLastSelectsTheNewLastAndNoKeepsIt) {
+  Program p("dellast");
+  p.areas({"A", "B"});
+  auto* f = p.window->areasWindow();
+  f->SelectArea(2);
+  p.messages.answers = {false};
+  f->deleteArea();
+  EXPECT_EQ(p.model.Areas.Count(), 3) << "No keeps the area";
+  p.messages.answers = {true};
+  f->deleteArea();
+  EXPECT_EQ(f->CurrentArea, 1);
+  p.messages.answers = {true};
+  f->deleteArea();
+  EXPECT_EQ(f->AreaList->count(), 0);
+  EXPECT_EQ(f->CurrentArea, -1);
+}
+
+TEST(AreaPanel, BlackBecomes606060) {
+  Program p("black");
+  p.areas({"A"});
+  auto* f = p.window->areasWindow();
+  f->SelectArea(1);
+  p.colorAnswer = QColor(0, 0, 0);
+  f->chooseAreaColor();
+  EXPECT_EQ(p.model.Areas.get(1)->Color, 0x606060);
+  p.colorAnswer = QColor(255, 0, 0);
+  f->chooseAreaColor();
+  EXPECT_EQ(p.model.Areas.get(1)->Color, 0x0000FF) << "colours are stored as 0x00BBGGRR";
+  EXPECT_EQ(f->CurrentArea, 1);
+}
+
+TEST(AreaPanel, EditsGoStraightIntoTheModel) {
+  Program p("edits");
+  p.areas({"A"});
+  auto* f = p.window->areasWindow();
+  f->SelectArea(1);
+  f->Psi->setChecked(true);
+  f->Ux->setChecked(false);
+  f->MaxArea->setValue(0.25);
+  f->AngleValue->setValue(1.5);
+  const auto* a = p.model.Areas.get(1);
+  EXPECT_EQ(a->Psi, 1);
+  EXPECT_EQ(a->Ux, 0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->MaxArea), 0.25);
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->Angle), 1.5);
+  f->MarkHole->click();
+  EXPECT_TRUE(a->IsHole);
+  EXPECT_FALSE(f->Ux->isEnabled());
+  EXPECT_FALSE(f->MaxArea->isEnabled());
+  f->AreaName->setText("Пьезопластина");
+  emit f->AreaName->textEdited(f->AreaName->text());
+  EXPECT_EQ(a->Name, "Пьезопластина");
+}
+
+TEST(AreaPanel, AddButtonPlacesAnAreaWithTheNextClick) {
+  Program p("add");
+  auto* f = p.window->areasWindow();
+  f->AddArea->click();
+  EXPECT_TRUE(f->viewPort().AddAreaArmed);
+  frontend::MouseEvent click;
+  click.x = 10;
+  click.y = 10;
+  f->picture()->picture().handler->mouseDown(click);
+  ASSERT_EQ(p.model.Areas.Count(), 2);
+  EXPECT_FALSE(f->AddArea->isChecked());
+  EXPECT_EQ(f->CurrentArea, 1);
+  EXPECT_EQ(f->AreaList->count(), 1);
+  EXPECT_EQ(f->AreaName->text(), QString::fromUtf8("Без имени"));
+}
+
+TEST(AreaPanel, SameModeChangesNothing) {
+  Program p("samemode");
+  auto* f = p.window->areasWindow();
+  f->viewPort().View.ScaleX = f->viewPort().View.ScaleY = 4;
+  const auto saved = f->viewPort().SavedView;
+  f->SetDisplayMode(frontend::dmAreas);
+  EXPECT_EQ(f->viewPort().SavedView, saved);
+  EXPECT_DOUBLE_EQ(static_cast<double>(f->viewPort().View.ScaleX), 4.0);
+}
+
+// ---------------------------------------------------------------- tables
+
+TEST(MeshTables, RowsFollowTheListsWithOneBlankRow) {
+  model::Object_2D m;
+  frontend::TMeshTableWindow empty(frontend::MeshTable::Elements, m);
+  empty.refill();
+  EXPECT_EQ(empty.Grid->rowCount(), 1);
+  EXPECT_EQ(empty.windowTitle(), QString::fromUtf8("Список элементов"));
+  m.Nodes.append(std::make_unique<model::VertexRecord>());
+  for (int i = 0; i < 3; ++i) {
+    auto v = std::make_unique<model::VertexRecord>();
+    v->X = 0.5L * i;
+    v->Y = 1;
+    m.Nodes.append(std::move(v));
+  }
+  frontend::TMeshTableWindow nodes(frontend::MeshTable::Nodes, m);
+  nodes.refill();
+  EXPECT_EQ(nodes.windowTitle(), QString::fromUtf8("Список вершин"));
+  ASSERT_EQ(nodes.Grid->rowCount(), 4);
+  EXPECT_EQ(nodes.Grid->item(0, 0)->text(), "1");
+  EXPECT_EQ(nodes.Grid->item(2, 1)->text(), "1.0000000000");
+  EXPECT_EQ(nodes.Grid->item(3, 0), nullptr) << "the last row stays blank";
+  EXPECT_EQ(nodes.Grid->horizontalHeaderItem(0)->text(), QString::fromUtf8("№"));
+}
+
+}  // namespace
