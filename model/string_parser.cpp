@@ -67,7 +67,26 @@ void StringParser::open(const std::string& fileName, int quoteMode) {
   if (!fileName.empty()) {
     file_.open(platform::resolveCaseless(fileName), std::ios::binary);
     failed_ = !file_.is_open();
+    if (!failed_) utf8_ = fileIsUtf8();
   }
+}
+
+bool StringParser::fileIsUtf8() {
+  // One decision for the whole file: a Windows-1251 line can happen to be
+  // valid UTF-8 on its own ("Р°" is the UTF-8 form of "а"), a whole
+  // Windows-1251 file with Cyrillic text practically never is. UTF-8
+  // sequences never span a line end, so the file is checked line by line.
+  bool valid = true;
+  std::string bytes;
+  try {
+    while (valid && file_.peek() != std::char_traits<char>::eof() && readRawLine(bytes))
+      valid = platform::isValidUtf8(bytes);
+  } catch (const std::ios_base::failure&) {
+    // Read errors show when the lines are read for real.
+  }
+  file_.clear();
+  file_.seekg(0);
+  return valid;
 }
 
 bool StringParser::eof() {
@@ -115,7 +134,7 @@ void StringParser::readLine() {
   }
   // A byte-order mark in front of a UTF-8 file is not part of its text.
   if (lineNumber_ == 1 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-  line_ = platform::decodeFileText(bytes);
+  line_ = utf8_ ? bytes : platform::cp1251ToUtf8(bytes);
   tokenize(line_);
 }
 

@@ -20,8 +20,8 @@
 //  - in quote mode 0 every change between digits and other characters also
 //    splits tokens ("A1" -> "A", "1").
 // A line keeps all its tokens, however many. Files are read as bytes; each
-// line ends at LF with a trailing CR dropped, and is decoded as UTF-8 when
-// valid, else as Windows-1251.
+// line ends at LF with a trailing CR dropped. A file that is valid UTF-8 as
+// a whole is read as UTF-8, any other as Windows-1251.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -84,12 +84,14 @@ class StringParser {
 
  private:
   bool readRawLine(std::string& bytes);
+  bool fileIsUtf8();
 
   std::vector<std::string> tokens_;
   std::string line_;
   std::string fileName_;
   std::ifstream file_;
   bool failed_ = false;
+  bool utf8_ = true;  ///< the whole file is valid UTF-8; else it is Windows-1251
   std::string section_;
   int position_ = 0;
   unsigned char quoteMode_ = NoQuotes;

@@ -196,6 +196,19 @@ TEST(StringParser, ReadsFilesInEitherEncodingWithEitherLineEnd) {
   EXPECT_EQ(p.token(1).Text, "Сталь");
 }
 
+TEST(StringParser, EncodingIsDecidedForTheWholeFile) {
+  model_test::TempFolder dir;
+  // "Р°" in Windows-1251 is the bytes D0 B0, valid UTF-8 for "а" on its own;
+  // the next line, "Сталь" in Windows-1251, settles the file's encoding.
+  const std::string name = dir.write("mixed.txt", "\"\xD0\xB0\"\r\n\"\xD1\xF2\xE0\xEB\xFC\"\r\n");
+  StringParser p;
+  p.open(name, kDq);
+  p.readLine();
+  EXPECT_EQ(p.token(1).Text, "Р°");
+  p.readLine();
+  EXPECT_EQ(p.token(1).Text, "Сталь");
+}
+
 TEST(StringParser, MissingFileOrFolderIsEndOfFileAtOnce) {
   model_test::TempFolder dir;
   StringParser p;
