@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "exchange_model.h"
+#include "platform/caseless_file.h"
 #include "plugin_host/plugin_command.h"
 #include "plugin_host/solver_dll.h"
 #include "test_folder.h"
@@ -40,6 +41,8 @@ struct Member {
   const char* program;
   bool eigen;
 };
+
+void PrintTo(const Member& m, std::ostream* os) { *os << m.plugin; }
 
 const Member kMembers[] = {{"planemodes", "modes_plane", true},
                            {"axismodes", "modes_axis", true},
@@ -276,6 +279,8 @@ struct RealRun {
   std::vector<std::pair<std::string, std::string>> parameterFiles;
 };
 
+void PrintTo(const RealRun& r, std::ostream* os) { *os << r.member.plugin; }
+
 class RealPrograms : public ::testing::TestWithParam<RealRun> {};
 
 TEST_P(RealPrograms, NodesGetExactlyWhatTheProgramWrote) {
@@ -297,8 +302,11 @@ TEST_P(RealPrograms, NodesGetExactlyWhatTheProgramWrote) {
   ASSERT_TRUE(called);
   for (const auto& e : messages.entries) ADD_FAILURE() << e.caption << ": " << e.text;
   const int nodes = m.Nodes.Count() - 1;
-  const auto written = writtenValues(
-      solvers / (run.member.eigen ? "DEFORMF.TXT" : "DEFORM.TXT"), run.member.eigen ? 1 : 0, nodes);
+  // The programs may write the names in another letter case ("DEFORMf.TXT").
+  const auto resultFile =
+      platform::findCaseless(solvers.path(), run.member.eigen ? "DEFORMF.TXT" : "DEFORM.TXT");
+  ASSERT_TRUE(resultFile);
+  const auto written = writtenValues(*resultFile, run.member.eigen ? 1 : 0, nodes);
   ASSERT_EQ(static_cast<int>(written.size()), nodes);
   double largest = 0;
   for (int i = 1; i <= nodes; ++i) {
