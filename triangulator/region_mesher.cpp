@@ -47,7 +47,7 @@ using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds>;
 using VH = CDT::Vertex_handle;
 using FH = CDT::Face_handle;
 
-constexpr int kMaxMeshPasses = 6;
+constexpr int kMaxMeshPasses = 4;
 
 P2 toCgal(const Point& p) {
   return P2(p.x, p.y);
@@ -451,6 +451,20 @@ void mergeParameters(std::vector<double>& params, std::vector<double> added) {
       params.end());
 }
 
+/// Whether the points refinement put on curve chords are worth another
+/// pass: always after the first (its curve pieces are coarse, the chords far
+/// from the curve), later only while they are more than a few percent of
+/// the points on curves. The rest lie on short pieces, a small fraction of
+/// an element size from the curve, and are moved onto it.
+bool remeshForCurves(std::size_t chordPoints, const std::vector<std::vector<double>>& params,
+                     int pass) {
+  if (chordPoints == 0 || pass >= kMaxMeshPasses) return false;
+  if (pass == 1) return true;
+  std::size_t onCurves = 0;
+  for (const auto& p : params) onCurves += p.size();
+  return chordPoints * 20 > onCurves;
+}
+
 MeshOutcome meshChecked(const PlanarDomain& domain, const MeshOptions& options) {
   const double defaultArea = defaultElementArea(domain, options);
   std::vector<std::vector<double>> params = initialCurveParameters(domain);
@@ -471,7 +485,7 @@ MeshOutcome meshChecked(const PlanarDomain& domain, const MeshOptions& options) 
 
     auto onChords = chordPoints(cdt, domain, line, handles, regions);
     if (!onChords) return {internalFailure("ребро разбиения потеряно"), {}, pass};
-    if (!onChords->empty() && pass < kMaxMeshPasses) {
+    if (remeshForCurves(onChords->size(), params, pass)) {
       std::vector<std::vector<double>> added(domain.edges.size());
       for (const CurvePoint& cp : *onChords)
         added[static_cast<std::size_t>(cp.edge)].push_back(cp.t);

@@ -9,9 +9,10 @@
 //
 // Curved edges: points that refinement adds on the chord of a curve piece
 // are replaced by points on the curve itself (at the parameter that divides
-// the piece in the same ratio) and the domain is meshed again, until no such
-// point is left (a few passes); the rare rest is moved onto the curve where
-// that keeps every triangle positively oriented.
+// the piece in the same ratio) and the domain is meshed again while such
+// points are more than a few percent of the points on curves (at most four
+// passes); the rest, on short pieces, are moved onto the curve where that
+// keeps every triangle positively oriented.
 #include <optional>
 
 #include "triangulator/planar_domain.h"
