@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -29,6 +30,17 @@ std::vector<std::string> splitWords(const std::string& text) {
   return words;
 }
 
+/// The program a bare name stands for along PATH; empty when none.
+std::string searchPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / name;
+    if (isExecutableFile(candidate)) return candidate.string();
+  }
+  return {};
+}
+
 int exitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -47,19 +59,18 @@ int runAndWait(const std::string& file, const std::string& parameters,
 
   // Resolve the program: the working directory first, as the shell of the
   // original platform did, then PATH for a bare name.
+  // The search is done here rather than by the loader, so that a missing
+  // program is known before anything is started.
   std::string program;
-  bool searchPath = false;
   const std::filesystem::path asGiven(file);
   if (asGiven.is_absolute()) {
     program = file;
   } else if (isExecutableFile(workDir / asGiven)) {
     program = (workDir / asGiven).string();
   } else if (file.find('/') == std::string::npos) {
-    program = file;
-    searchPath = true;
-  } else {
-    return kCannotStart;
+    program = searchPath(file);
   }
+  if (program.empty() || !isExecutableFile(program)) return kCannotStart;
 
   std::vector<std::string> words = splitWords(parameters);
   std::vector<char*> argv;
@@ -72,9 +83,7 @@ int runAndWait(const std::string& file, const std::string& parameters,
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   pid_t pid = 0;
-  const int rc = searchPath
-                     ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                     : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return kCannotStart;
 

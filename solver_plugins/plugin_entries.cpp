@@ -2,7 +2,7 @@
 // family member with TORVIS_SOLVER_KIND naming its SolverKind.
 #include <QApplication>
 #include <QVariant>
-#include <thread>
+#include <QWidget>
 
 #include "platform/user_messages.h"
 #include "plugin_host/plugin_contract.h"
@@ -24,17 +24,27 @@ constexpr SolverKind kKind = SolverKind::TORVIS_SOLVER_KIND;
 /// window entries do nothing.
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
+bool anyWindowVisible() {
+  if (!haveWidgets()) return false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) return true;
+  return false;
+}
+
 /// While the solver program runs, the host's windows keep repainting; the
-/// wait ends when the host announces that it is closing.
+/// wait ends when the host announces that it is closing, or when the last
+/// of the host's windows that were open at the start has been closed.
 platform::WaitHooks waitHooks() {
   platform::WaitHooks hooks;
+  const bool hadWindows = anyWindowVisible();
   hooks.pumpEvents = [] {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   };
-  hooks.isClosing = [] {
+  hooks.isClosing = [hadWindows] {
     QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr &&
-           (QCoreApplication::closingDown() || app->property(kHostClosingProperty).toBool());
+           (QCoreApplication::closingDown() || app->property(kHostClosingProperty).toBool() ||
+            (hadWindows && !anyWindowVisible()));
   };
   return hooks;
 }

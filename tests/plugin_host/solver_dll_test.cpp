@@ -29,6 +29,8 @@ struct IdentityCase {
   std::string description;
 };
 
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.file; }
+
 class WrapperIdentity : public ::testing::TestWithParam<IdentityCase> {};
 
 TEST_P(WrapperIdentity, QueriesTheEntriesAndUnloadsAfterwards) {

@@ -163,6 +163,8 @@ struct TaskFileCase {
   std::string expected;
 };
 
+void PrintTo(const TaskFileCase& c, std::ostream* os) { *os << c.file; }
+
 class TaskParameterFile : public ::testing::TestWithParam<TaskFileCase> {};
 
 TEST_P(TaskParameterFile, WrittenFromTheMembersParameterFiles) {
