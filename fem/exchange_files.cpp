@@ -34,6 +34,7 @@ void readNodes(const std::filesystem::path& folder, Mesh& mesh) {
     mesh.COORD[3 * n + 1] = xyz[1];
     mesh.COORD[3 * n + 2] = xyz[2];
   }
+  in.expectNoMoreRows(mesh.NCORN);
   mesh.NFULL = mesh.NCORN;
 }
 
@@ -54,6 +55,7 @@ void readEdges(const std::filesystem::path& folder, int nbnd, Mesh& mesh) {
               ", but GR.TXT holds " + num(nbnd));
     mesh.EDGE[i] = {row[0] - 1, row[1] - 1, -1, row[3] - 1};
   }
+  in.expectNoMoreRows(mesh.NEDGE);
 }
 
 void readTriangles(const std::filesystem::path& folder, Mesh& mesh) {
@@ -89,6 +91,7 @@ void readTriangles(const std::filesystem::path& folder, Mesh& mesh) {
     if (area2 == 0.0) in.fail("triangle " + num(t + 1) + " has zero area");
     mesh.ELEM[t] = {row[0] - 1, row[1] - 1, row[2] - 1, row[3]};
   }
+  in.expectNoMoreRows(mesh.NELEM);
 }
 
 void readMaterials(const std::filesystem::path& folder, SolverInput& input) {
@@ -103,6 +106,7 @@ void readMaterials(const std::filesystem::path& folder, SolverInput& input) {
       const auto flags = in.readLogicals(6, "DOF kinds of material " + num(m + 1) + " (6L2)");
       for (int k = 0; k < 6; ++k) input.materials[m].MFLAG[k] = flags[k];
     }
+    in.expectNoMoreRows(nmat);
   }
   {
     FixedReader in(folder, "DATA15.TXT");
@@ -173,6 +177,7 @@ int readEdgeConditions(const std::filesystem::path& folder, int ncorn, Condition
     rec.prescribed = {row[3], row[4], row[5]};
     rec.load = {row[6], row[7], row[8]};
   }
+  in.expectNoMoreRows(nbnd);
   return nbnd;
 }
 
@@ -204,6 +209,7 @@ void readNodeConditions(const std::filesystem::path& folder, int ncorn, Conditio
     rec.dispKind = {row[1], row[2]};
     rec.forceKind = {row[3], row[4]};
   }
+  in.expectNoMoreRows(npnt);
   if (npnt == 0) return;
   FixedReader values(folder, "GRVF.TXT");
   for (int p = 0; p < npnt; ++p) {

@@ -118,9 +118,19 @@ std::vector<bool> FixedReader::readLogicals(int count, const std::string& what) 
 
 int FixedReader::readCount(const std::string& what, int maximum) {
   const int value = readIntegers(1, what)[0];
+  if (current_.size() > 5 && current_.find_first_not_of(" \t", 5) != std::string::npos)
+    fail(what + " \"" + current_ + "\" does not fit five columns (at most 99999)");
   if (value < 0 || value > maximum)
     fail(what + " " + std::to_string(value) + " is outside 0.." + std::to_string(maximum));
   return value;
+}
+
+void FixedReader::expectNoMoreRows(int count) {
+  while (!atEnd()) {
+    const std::string& line = nextLine("");
+    if (line.find_first_not_of(" \t") != std::string::npos)
+      fail("more rows than the count " + std::to_string(count) + " on line 1");
+  }
 }
 
 std::string formatI(std::int64_t value, int width) {

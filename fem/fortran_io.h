@@ -54,8 +54,12 @@ class FixedReader {
   std::vector<double> readReals(int count, const std::string& what, int width = 21, int gap = 1);
   /// Next line read as `count` logicals of two columns (" T" / " F").
   std::vector<bool> readLogicals(int count, const std::string& what);
-  /// Count line: one I5 integer that must lie in [0, maximum].
+  /// Count line: one I5 integer that must lie in [0, maximum]; a count
+  /// wider than its five columns is refused rather than cut.
   int readCount(const std::string& what, int maximum = 99999);
+  /// Fails when a non-blank line follows: the file holds more rows than
+  /// the count on its first line says.
+  void expectNoMoreRows(int count);
 
  private:
   std::ifstream in_;

@@ -67,6 +67,15 @@ std::vector<ErrorCase> cases() {
       {"CountBeyondTheFile", nullptr,
        [](const fs::path& d) { replaceLine(d / "data11.txt", 0, "99999"); }, "DATA11.TXT",
        "unexpected end of file"},
+      {"CountWiderThanFiveColumns", nullptr,
+       [](const fs::path& d) { replaceLine(d / "data11.txt", 0, "123456"); }, "DATA11.TXT, line 1",
+       "does not fit five columns"},
+      {"MoreRowsThanTheCount", nullptr,
+       [](const fs::path& d) {
+         const int count = std::stoi(femtest::readLines(d / "data12.txt").at(0));
+         replaceLine(d / "data12.txt", 0, std::to_string(count - 1));
+       },
+       "DATA12.TXT", "more rows than the count"},
       {"NotANumber", nullptr,
        [](const fs::path& d) { replaceLine(d / "data11.txt", 2, " 1.0E-02 abc"); },
        "DATA11.TXT, line 3", "not a real number"},
