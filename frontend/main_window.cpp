@@ -502,7 +502,6 @@ void TMainWindow::buildMesh() {
     runPlugin(plugin_host::kTriangulatorKey,
               static_cast<int>(plugin_host::PluginEntry::BuildMesh2D));
   }
-  if (areas_) areas_->CurrentArea = -1;
   redrawAll(true);
 }
 

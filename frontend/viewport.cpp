@@ -34,7 +34,9 @@ int gridStep(long double scaleX) {
   const long double perUnit = std::nearbyint(std::min(1.0L / scaleX, 1.0e9L));
   int f = perUnit >= 3 ? static_cast<int>(perUnit) : 5;
   while (f > 100) f = static_cast<int>(std::nearbyint(f / 50.0L));
-  return f;
+  // Dividing by 50 can land below 3 pixels (125 -> 2), which would paint a
+  // solid grey fog over the drawing; such steps take the same floor of 5.
+  return f >= 3 ? f : 5;
 }
 
 ViewPort::ViewPort(Picture& picture, EditingState* state)

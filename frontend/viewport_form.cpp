@@ -39,6 +39,30 @@ QStringList defaultResultItems() {
           "Syy",     "T1",      "T2",      "Te",         "Ti",      "Txx",     "Txy",  "Tyy"};
 }
 
+// ---------------------------------------------------------------- real field
+
+TRealSpinBox::TRealSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
+  setDecimals(15);
+  setKeyboardTracking(false);
+}
+
+QString TRealSpinBox::textFromValue(double value) const {
+  return locale().toString(value, 'g', 10);
+}
+
+double TRealSpinBox::valueFromText(const QString& text) const {
+  bool ok = false;
+  const double v = locale().toDouble(text.trimmed(), &ok);
+  return ok ? v : value();
+}
+
+QValidator::State TRealSpinBox::validate(QString& text, int&) const {
+  if (text.trimmed().isEmpty()) return QValidator::Intermediate;
+  bool ok = false;
+  locale().toDouble(text.trimmed(), &ok);
+  return ok ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
 // ---------------------------------------------------------------- swatch
 
 TColorSwatch::TColorSwatch(QWidget* parent) : QWidget(parent) {
@@ -255,7 +279,7 @@ void TViewPortForm::buildAreaPanel() {
   ToolPanel = new QScrollArea(this);
   ToolPanel->setWidgetResizable(true);
   ToolPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ToolPanel->setFixedWidth(215);
+  ToolPanel->setFixedWidth(275);
   auto* panel = new QWidget(ToolPanel);
   auto* box = new QVBoxLayout(panel);
   box->setContentsMargins(4, 4, 4, 4);
@@ -270,7 +294,8 @@ void TViewPortForm::buildAreaPanel() {
 
   ConditionMask = new QGroupBox(panel);
   auto* mask = new QVBoxLayout(ConditionMask);
-  mask->setContentsMargins(4, 4, 4, 4);
+  mask->setContentsMargins(4, 2, 4, 2);
+  mask->setSpacing(2);
   mask->addWidget(new QLabel(u("Перемещения по осям"), ConditionMask));
   auto* axes = new QHBoxLayout;
   Ux = new QCheckBox(ConditionMask);
@@ -287,13 +312,17 @@ void TViewPortForm::buildAreaPanel() {
   Phi = new QCheckBox(u("Электрический \nпотенциал"), ConditionMask);
   Psi = new QCheckBox(u("Потенциал\n скоростей"), ConditionMask);
   Thau = new QCheckBox(u("Температура"), ConditionMask);
-  for (QCheckBox* c : {Phi, Psi, Thau}) mask->addWidget(c);
+  auto* fields = new QGridLayout;
+  fields->setVerticalSpacing(2);
+  fields->addWidget(Phi, 0, 0);
+  fields->addWidget(Psi, 0, 1);
+  fields->addWidget(Thau, 1, 0);
+  mask->addLayout(fields);
   box->addWidget(ConditionMask);
 
   box->addWidget(new QLabel(u("Максимальная\n площадь элемента"), panel));
   auto* sizeRow = new QHBoxLayout;
-  MaxArea = new QDoubleSpinBox(panel);
-  MaxArea->setDecimals(6);
+  MaxArea = new TRealSpinBox(panel);
   MaxArea->setRange(0, 1e12);
   MaxArea->setSingleStep(0.1);
   sizeRow->addWidget(MaxArea, 1);
@@ -304,8 +333,7 @@ void TViewPortForm::buildAreaPanel() {
   angleLabel->setWordWrap(true);
   box->addWidget(angleLabel);
   auto* angleRow = new QHBoxLayout;
-  AngleValue = new QDoubleSpinBox(panel);
-  AngleValue->setDecimals(6);
+  AngleValue = new TRealSpinBox(panel);
   AngleValue->setRange(-1e6, 1e6);
   AngleValue->setSingleStep(0.01);
   angleRow->addWidget(AngleValue, 1);
@@ -320,15 +348,15 @@ void TViewPortForm::buildAreaPanel() {
   DelArea->setToolTip(u("Удалить текущую подобласть"));
   buttons->addWidget(AddArea);
   buttons->addWidget(DelArea);
-  box->addLayout(buttons);
-  auto* nav = new QHBoxLayout;
   GoPrev = new QPushButton("<<", panel);
   GoPrev->setToolTip(u("Предыдущая область"));
   GoNext = new QPushButton(">>", panel);
   GoNext->setToolTip(u("Следующая область"));
-  nav->addWidget(GoPrev);
-  nav->addWidget(GoNext);
-  box->addLayout(nav);
+  for (QPushButton* b : {GoPrev, GoNext}) {
+    b->setFixedWidth(32);
+    buttons->addWidget(b);
+  }
+  box->addLayout(buttons);
   AreaList = new QListWidget(panel);
   AreaList->setMinimumHeight(30);
   AreaList->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -5,6 +5,7 @@
 //
 // Everything the area panel edits is written straight into the shared model's
 // area records; the panel keeps only the number of the area it shows.
+#include <QDoubleSpinBox>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -41,6 +42,17 @@ struct ViewPortContext {
   bool* sharedShowNumbers = nullptr;           ///< kept across window activation
   /// Colour choice; defaults to the colour dialog (tests replace it).
   std::function<std::optional<QColor>(QColor initial)> chooseColor;
+};
+
+/// A number field that shows reals in general form (element areas of a
+/// model in metres are far below the six decimals of a fixed form).
+class TRealSpinBox : public QDoubleSpinBox {
+  Q_OBJECT
+ public:
+  explicit TRealSpinBox(QWidget* parent = nullptr);
+  QString textFromValue(double value) const override;
+  double valueFromText(const QString& text) const override;
+  QValidator::State validate(QString& text, int& pos) const override;
 };
 
 /// A swatch that shows an area's colour, or a cross for a hole.

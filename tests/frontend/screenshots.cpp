@@ -15,9 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontend/about_window.h"
 #include "frontend/editing_state.h"
 #include "frontend/main_window.h"
+#include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
+#include "frontend/task_manager.h"
 #include "frontend/viewport_form.h"
 #include "materials/material_editor.h"
 #include "platform/user_messages.h"
@@ -96,8 +99,24 @@ int main(int argc, char** argv) {
     }
     ok &= save(w.form, out + "/viewport_" + w.name + ".png");
   }
+  main.geometryWindow()->FitToScreen->trigger();
   main.geometryWindow()->ShowNums->setChecked(true);
   ok &= save(main.geometryWindow(), out + "/viewport_geometry_numbers.png");
+
+  // Dialogs of the main window.
+  frontend::TAboutWindow about(&main);
+  about.show();
+  ok &= save(&about, out + "/about.png");
+  about.hide();
+  frontend::TMeshTableWindow elements(frontend::MeshTable::Elements, model, &main);
+  elements.refill();
+  elements.show();
+  ok &= save(&elements, out + "/element_table.png");
+  elements.hide();
+  frontend::TTaskManager manager(exeFolder, messages, &main);
+  manager.show();
+  ok &= save(&manager, out + "/task_manager.png");
+  manager.hide();
   platform::setMessageSink(nullptr);
   return ok ? 0 : 1;
 }

@@ -130,6 +130,7 @@ TEST(Grid, StepFollowsThePixelsPerUnit) {
   EXPECT_EQ(frontend::gridStep(1.0L / 50), 50);
   EXPECT_EQ(frontend::gridStep(1.0L / 3), 3);
   EXPECT_EQ(frontend::gridStep(1.0L / 2), 5);
+  EXPECT_EQ(frontend::gridStep(1.0L / 6250), 5) << "6250 -> 125 -> 2 would be a fog of lines";
 }
 
 TEST(Grid, LinesLieOnTheSteps) {
