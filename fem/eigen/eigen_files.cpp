@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fem/fortran_io.h"
+#include "fem/result_files.h"
 #include "platform/caseless_file.h"
 #include "platform/text_encoding.h"
 
@@ -145,8 +146,9 @@ void writePassCount(const std::filesystem::path& folder, int passes) {
 }
 
 std::string nodalLine(int number, double u, double v, double phi) {
-  return formatIWide(number, 5) + " " + formatE(u, 21, 14) + " " + formatE(v, 21, 14) + " " +
-         formatE(phi, 21, 14);
+  std::string line = deformLine(number, u, v, phi);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
 }
 
 void writeModeShapes(const std::filesystem::path& folder, const std::vector<ModeShape>& modes) {

@@ -60,7 +60,7 @@ void writeRawVectors(const std::filesystem::path& folder, const std::vector<Pass
 void writePassCount(const std::filesystem::path& folder, int passes);
 void writeModeShapes(const std::filesystem::path& folder, const std::vector<ModeShape>& modes);
 
-/// The nodal line of node `number` (1-based).
+/// The nodal line of node `number` (1-based), without its line end.
 std::string nodalLine(int number, double u, double v, double phi);
 
 /// Run log REZULT1.TXT: OMEGA, the scale factors and two values derived

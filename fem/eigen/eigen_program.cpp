@@ -15,6 +15,7 @@
 #include "fem/fortran_io.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
+#include "fem/result_files.h"
 
 namespace fem {
 namespace {
@@ -90,6 +91,14 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
   writeModeShapes(folder, modes);
   writeTextFile(folder, "REZULT1.TXT",
                 runLogText(input.OMEGA, scale, condensed.choleskyFlag, modes));
+  // Copies of the completed tables and the reduced constants.
+  writeTextFile(folder, "DATA21.TXT", coordinateCopy(mesh));
+  writeTextFile(folder, "DATA22.TXT", edgeCopy(mesh));
+  writeTextFile(folder, "DATA23.TXT", triangleCopy(mesh));
+  writeTextFile(folder, "DATA24.TXT", kindCopy(input.materials));
+  writeTextFile(folder, "DATA25.TXT", triangleMaterialCopy(mesh));
+  writeTextFile(folder, "DATA26.TXT", angleCopy(input.materials));
+  writeTextFile(folder, "CONST2.txt", reducedConstants(reduced));
   lap(clock, report.resultSeconds);
 
   report.nfull = mesh.NFULL;

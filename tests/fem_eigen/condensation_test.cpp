@@ -142,6 +142,23 @@ TEST_P(CondensationAgainstDense, CondensedOperatorAndEigenvaluesMatchLapack) {
     if (l > sigma) expected.push_back(l);
   ASSERT_GE(static_cast<int>(expected.size()), c.nev);
   for (int j = 0; j < c.nev; ++j) EXPECT_NEAR(got[j], expected[j], 1e-10 * expected[j]);
+
+  // Each pair with its rebuilt potentials solves the whole coupled system:
+  // K·x = λ·M·x in every row that is not dropped.
+  for (int j = 0; j < r.converged; ++j) {
+    const double* u = r.vectors.data() + static_cast<size_t>(j) * cs.nu();
+    const std::vector<double> phi = fem::potentialsFor(cs, u);
+    std::vector<double> x(c.n, 0.0);
+    for (int k = 0; k < cs.nu(); ++k) x[cs.displacementEquations[k]] = u[k];
+    for (int k = 0; k < cs.nphi(); ++k) x[cs.potentialEquations[k]] = phi[k];
+    const std::vector<double> kx = fem_eigen_test::multiply(s.k, x.data());
+    const std::vector<double> mx = fem_eigen_test::multiply(s.m, x.data());
+    double scale = 0.0;
+    for (double v : kx) scale = std::max(scale, std::fabs(v));
+    for (int i = 0; i < c.n; ++i)
+      if (s.roles[i] != EquationRole::Dropped)
+        EXPECT_NEAR(kx[i], r.lambda[j] * mx[i], 1e-9 * scale) << "pair " << j << " row " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, CondensationAgainstDense,

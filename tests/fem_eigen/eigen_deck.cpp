@@ -114,14 +114,19 @@ void writeEigenRequest(const std::filesystem::path& folder, const EigenRequestDe
       << real(r.w2);
 }
 
-std::filesystem::path freshFolder(const std::string& tag) {
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+ScratchFolder freshFolder(const std::string& tag) {
   static std::atomic<int> counter{0};
   const auto folder =
       std::filesystem::temp_directory_path() /
       ("torvis_eigen_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  return folder;
+  return ScratchFolder(folder);
 }
 
 ProgramRun runProgram(const std::string& name, const std::filesystem::path& folder) {

@@ -38,8 +38,24 @@ struct EigenRequestDeck {
 };
 void writeEigenRequest(const std::filesystem::path& folder, const EigenRequestDeck& r);
 
-/// A fresh empty folder under the system's temporary folder.
-std::filesystem::path freshFolder(const std::string& tag);
+/// A fresh empty folder under the system's temporary folder, removed with
+/// everything in it when the object goes.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ScratchFolder(ScratchFolder&& other) noexcept : path_(std::move(other.path_)) {
+    other.path_.clear();
+  }
+  ~ScratchFolder();
+  operator const std::filesystem::path&() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+ScratchFolder freshFolder(const std::string& tag);
 
 struct ProgramRun {
   int exitCode = -1;
