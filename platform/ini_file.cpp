@@ -45,8 +45,8 @@ IniFile IniFile::parse(const std::string& text) {
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
       const auto close = line.find(']');
-      const std::string name = trim(line.substr(1, close == std::string::npos ? std::string::npos
-                                                                              : close - 1));
+      const std::string name =
+          trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
       ini.addSection(name);
       current = ini.find(name);
       continue;
@@ -56,7 +56,8 @@ IniFile IniFile::parse(const std::string& text) {
     const std::string key = trim(line.substr(0, eq));
     const std::string value = trim(line.substr(eq + 1));
     bool known = false;
-    for (const auto& entry : current->entries) known = known || sameNameIgnoringCase(entry.first, key);
+    for (const auto& entry : current->entries)
+      known = known || sameNameIgnoringCase(entry.first, key);
     if (!known) current->entries.emplace_back(key, value);  // the first occurrence counts
   }
   return ini;
@@ -95,7 +96,9 @@ std::vector<std::string> IniFile::sections() const {
   return names;
 }
 
-bool IniFile::hasSection(const std::string& section) const { return find(section) != nullptr; }
+bool IniFile::hasSection(const std::string& section) const {
+  return find(section) != nullptr;
+}
 
 std::optional<std::string> IniFile::value(const std::string& section,
                                           const std::string& key) const {
@@ -111,8 +114,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
   return value(section, key).value_or(fallback);
 }
 
-int IniFile::readInteger(const std::string& section, const std::string& key,
-                         int fallback) const {
+int IniFile::readInteger(const std::string& section, const std::string& key, int fallback) const {
   const auto v = value(section, key);
   if (!v || v->empty()) return fallback;
   errno = 0;

@@ -49,8 +49,8 @@ int exitCodeOf(int status) {
 
 }  // namespace
 
-int runAndWait(const std::string& file, const std::string& parameters,
-               const std::string& directory, const WaitHooks& hooks) {
+int runAndWait(const std::string& file, const std::string& parameters, const std::string& directory,
+               const WaitHooks& hooks) {
   if (file.empty()) return kCannotStart;
   std::error_code ec;
   const std::filesystem::path workDir =

@@ -31,7 +31,7 @@ struct WaitHooks {
 /// Returns the exit code (128 + signal number for a program killed by a
 /// signal), kCannotStart when it cannot be started, kStillActive when
 /// `hooks.isClosing` turned true during the wait.
-int runAndWait(const std::string& file, const std::string& parameters,
-               const std::string& directory, const WaitHooks& hooks);
+int runAndWait(const std::string& file, const std::string& parameters, const std::string& directory,
+               const WaitHooks& hooks);
 
 }  // namespace platform

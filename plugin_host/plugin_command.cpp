@@ -26,11 +26,21 @@ bool callPluginEntry(const std::string& libraryPath, const std::string& solversF
   if (!std::filesystem::is_directory(solversFolder, ec)) return false;
   CurrentDirectoryGuard inSolvers(solversFolder);
   switch (entry) {
-    case PluginEntry::BuildMesh2D: dll.BuildMesh2D(model); break;
-    case PluginEntry::SetOptions: dll.SetOptions(); break;
-    case PluginEntry::SetConfiguration: dll.SetConfiguration(); break;
-    case PluginEntry::Solve2D: dll.Solve2D(model); break;
-    case PluginEntry::About: dll.ABOUT(); break;
+    case PluginEntry::BuildMesh2D:
+      dll.BuildMesh2D(model);
+      break;
+    case PluginEntry::SetOptions:
+      dll.SetOptions();
+      break;
+    case PluginEntry::SetConfiguration:
+      dll.SetConfiguration();
+      break;
+    case PluginEntry::Solve2D:
+      dll.Solve2D(model);
+      break;
+    case PluginEntry::About:
+      dll.ABOUT();
+      break;
   }
   return true;
 }

@@ -14,7 +14,9 @@ namespace plugin_host {
 namespace fs = std::filesystem;
 namespace {
 
-std::string upper(const std::string& s) { return platform::utf8Upper(s); }
+std::string upper(const std::string& s) {
+  return platform::utf8Upper(s);
+}
 
 /// Names of the regular files in the current folder whose upper-cased name
 /// starts with `prefix` and ends with ".TXT", in name order.
@@ -67,8 +69,7 @@ bool writeSelectionFile(const std::string& path, const std::vector<int>& codes) 
 }
 
 std::vector<std::string> RunPostprocessor(const std::string& value,
-                                          const std::string& solversFolder,
-                                          model::Object_2D& model,
+                                          const std::string& solversFolder, model::Object_2D& model,
                                           const platform::WaitHooks& hooks,
                                           platform::UserMessages& messages,
                                           const std::function<void()>& advanceProgress) {

@@ -38,8 +38,7 @@ bool writeSelectionFile(const std::string& path, const std::vector<int>& codes);
 /// Returns the quantity list: "U", "V", "Phi", then the name of each loaded
 /// file (slots 4, 5, ... up to 35), files taken in name order.
 std::vector<std::string> RunPostprocessor(const std::string& value,
-                                          const std::string& solversFolder,
-                                          model::Object_2D& model,
+                                          const std::string& solversFolder, model::Object_2D& model,
                                           const platform::WaitHooks& hooks,
                                           platform::UserMessages& messages,
                                           const std::function<void()>& advanceProgress);

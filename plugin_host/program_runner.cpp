@@ -5,10 +5,12 @@
 
 namespace plugin_host {
 
-std::string ExeFolder() { return platform::exeFolder(); }
+std::string ExeFolder() {
+  return platform::exeFolder();
+}
 
-int RunAndWait(const std::string& file, const std::string& parameters,
-               const std::string& directory, int /*showMode*/, const platform::WaitHooks& hooks) {
+int RunAndWait(const std::string& file, const std::string& parameters, const std::string& directory,
+               int /*showMode*/, const platform::WaitHooks& hooks) {
   return platform::runAndWait(file, parameters, directory, hooks);
 }
 

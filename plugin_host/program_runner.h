@@ -19,8 +19,8 @@ inline constexpr int kShowHidden = 3;
 /// Starts `file` in `directory` and waits, running `hooks.pumpEvents`
 /// between polls. Returns the exit code, -1 when the program cannot be
 /// started, 259 when `hooks.isClosing` turned true (the program keeps running).
-int RunAndWait(const std::string& file, const std::string& parameters,
-               const std::string& directory, int showMode, const platform::WaitHooks& hooks);
+int RunAndWait(const std::string& file, const std::string& parameters, const std::string& directory,
+               int showMode, const platform::WaitHooks& hooks);
 
 /// Loads `library`, calls its parameterless export `functionName` and
 /// unloads it. A name with the original platform's argument-size decoration

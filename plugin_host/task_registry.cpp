@@ -5,13 +5,21 @@
 
 namespace plugin_host {
 
-std::string registryPath(const std::string& exeFolder) { return exeFolder + kRegistryFileName; }
+std::string registryPath(const std::string& exeFolder) {
+  return exeFolder + kRegistryFileName;
+}
 
-std::string solversFolder(const std::string& exeFolder) { return exeFolder + "solvers/"; }
+std::string solversFolder(const std::string& exeFolder) {
+  return exeFolder + "solvers/";
+}
 
-TaskRegistry::TaskRegistry(std::string path) : path_(std::move(path)) { reload(); }
+TaskRegistry::TaskRegistry(std::string path) : path_(std::move(path)) {
+  reload();
+}
 
-void TaskRegistry::reload() { ini_ = platform::IniFile::load(path_); }
+void TaskRegistry::reload() {
+  ini_ = platform::IniFile::load(path_);
+}
 
 std::string TaskRegistry::value(const std::string& taskType, const std::string& key) const {
   return ini_.readString(taskType, key, "");
@@ -41,7 +49,9 @@ void TaskRegistry::setValue(const std::string& taskType, const std::string& key,
   save();
 }
 
-void TaskRegistry::save() const { ini_.save(path_); }
+void TaskRegistry::save() const {
+  ini_.save(path_);
+}
 
 std::optional<std::string> ResolvePlugin(const std::string& registryFile,
                                          const std::string& taskType, const std::string& key,

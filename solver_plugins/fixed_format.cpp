@@ -24,11 +24,17 @@ std::string formatI5(long long value) {
   return buf;
 }
 
-std::string formatN(long long value) { return std::to_string(value); }
+std::string formatN(long long value) {
+  return std::to_string(value);
+}
 
-std::string formatB5(bool value) { return value ? "    1" : "    0"; }
+std::string formatB5(bool value) {
+  return value ? "    1" : "    0";
+}
 
-std::string formatL(int value) { return value >= 1 ? " T" : " F"; }
+std::string formatL(int value) {
+  return value >= 1 ? " T" : " F";
+}
 
 std::string formatR(long double value) {
   if (!std::isfinite(value)) throw std::range_error("not a finite number");

@@ -70,11 +70,11 @@ bool readEigenSearchParams(const fs::path& folder, EigenSearchParams& p) {
 }
 
 void writeEigenSearchParams(const fs::path& folder, const EigenSearchParams& p) {
-  writeLines(folder / kEigenParamsFile,
-             {formatI5(p.searchMode), formatI5(p.maxEquations), formatI5(p.maxEigenvalues),
-              formatI5(p.maxIterations), formatR(p.tolerance), formatR(p.shift),
-              formatI5(p.eigenCount), formatI5(p.needVectors), formatI5(p.spectrumPart),
-              formatR(p.w1), formatR(p.w2)});
+  writeLines(
+      folder / kEigenParamsFile,
+      {formatI5(p.searchMode), formatI5(p.maxEquations), formatI5(p.maxEigenvalues),
+       formatI5(p.maxIterations), formatR(p.tolerance), formatR(p.shift), formatI5(p.eigenCount),
+       formatI5(p.needVectors), formatI5(p.spectrumPart), formatR(p.w1), formatR(p.w2)});
 }
 
 std::optional<AxisStaticParams> readAxisStaticParams(const fs::path& folder) {
@@ -117,8 +117,7 @@ std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder) {
 
 void writePlaneHarmParams(const fs::path& folder, int variant, const std::string& memoryScheme,
                           double frequency) {
-  writeLines(folder / kPlaneHarmParamsFile,
-             {formatN(variant), memoryScheme, formatR(frequency)});
+  writeLines(folder / kPlaneHarmParamsFile, {formatN(variant), memoryScheme, formatR(frequency)});
 }
 
 std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder) {

@@ -22,15 +22,15 @@ inline constexpr const char* kAxisHarmParamsFile = "symm_param.ini";
 /// "DATA19.TXT" (planemodes, axismodes): the eigenvalue search. The
 /// defaults are the initial values of the options window.
 struct EigenSearchParams {
-  int searchMode = 0;       ///< 0 "Выборочные частоты", 1 "Интервал частот"
+  int searchMode = 0;  ///< 0 "Выборочные частоты", 1 "Интервал частот"
   int maxEquations = 5000;
   int maxEigenvalues = 10;
   int maxIterations = 3000;
   double tolerance = 1e-8;
   double shift = 0;
   int eigenCount = 3;
-  int needVectors = 1;      ///< 1 compute eigenvectors, 0 not
-  int spectrumPart = 1;     ///< 1..5 for "LA", "SA", "LM", "SM", "BE"
+  int needVectors = 1;   ///< 1 compute eigenvectors, 0 not
+  int spectrumPart = 1;  ///< 1..5 for "LA", "SA", "LM", "SM", "BE"
   double w1 = 0;
   double w2 = 0;
 };

@@ -22,7 +22,9 @@ constexpr SolverKind kKind = SolverKind::TORVIS_SOLVER_KIND;
 
 /// Windows need the host's QApplication; without one (a headless host) the
 /// window entries do nothing.
-bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool haveWidgets() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 bool anyWindowVisible() {
   if (!haveWidgets()) return false;
@@ -51,12 +53,24 @@ platform::WaitHooks waitHooks() {
 
 }  // namespace
 
-TORVIS_PLUGIN_EXPORT bool ISSOLVER() { return true; }
-TORVIS_PLUGIN_EXPORT bool ISMESHGENERATOR() { return false; }
-TORVIS_PLUGIN_EXPORT int GETTASKTYPE() { return 1; }
-TORVIS_PLUGIN_EXPORT int GETDIMNUM() { return 2; }
-TORVIS_PLUGIN_EXPORT int GetVerMajor() { return 1; }
-TORVIS_PLUGIN_EXPORT int GetVerMinor() { return 0; }
+TORVIS_PLUGIN_EXPORT bool ISSOLVER() {
+  return true;
+}
+TORVIS_PLUGIN_EXPORT bool ISMESHGENERATOR() {
+  return false;
+}
+TORVIS_PLUGIN_EXPORT int GETTASKTYPE() {
+  return 1;
+}
+TORVIS_PLUGIN_EXPORT int GETDIMNUM() {
+  return 2;
+}
+TORVIS_PLUGIN_EXPORT int GetVerMajor() {
+  return 1;
+}
+TORVIS_PLUGIN_EXPORT int GetVerMinor() {
+  return 0;
+}
 
 TORVIS_PLUGIN_EXPORT void GETDESCRIPTION(std::string* description) {
   if (description) *description = solver_plugins::traitsOf(kKind).description;

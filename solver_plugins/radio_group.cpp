@@ -18,7 +18,9 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
   });
 }
 
-int RadioGroup::itemIndex() const { return buttons_->checkedId(); }
+int RadioGroup::itemIndex() const {
+  return buttons_->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index) {
   if (QAbstractButton* b = buttons_->button(index)) {

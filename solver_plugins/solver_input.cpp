@@ -136,8 +136,7 @@ void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
   f.endLine();
   for (int i = 1; i < m.MeshEdges.Count(); ++i) {
     const EdgeRecord& e = recordAt(m.MeshEdges, i);
-    f << formatI5(e.Start) << formatI5(e.End) << formatB5(false)
-      << formatI5(e.Props.BoundaryMark);
+    f << formatI5(e.Start) << formatI5(e.End) << formatB5(false) << formatI5(e.Props.BoundaryMark);
     f.endLine();
   }
   f.close();
@@ -167,8 +166,8 @@ void writeMaterials(const Object_2D& m, const fs::path& folder) {
     f << formatI5(static_cast<long long>(materials.size()));
     f.endLine();
     for (const SubAreaPoint* a : materials) {
-      f << formatL(a->Ux) << formatL(a->Uy) << formatL(a->Uz) << formatL(a->Phi)
-        << formatL(a->Psi) << formatL(a->Thau);
+      f << formatL(a->Ux) << formatL(a->Uy) << formatL(a->Uz) << formatL(a->Phi) << formatL(a->Psi)
+        << formatL(a->Thau);
       f.endLine();
     }
     f.close();
@@ -254,8 +253,8 @@ void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
       const auto& p = e.Props;
       const int number = p.PhiKind == 2 ? ++electrode : 0;
       f << formatI5(e.Start) << formatI5(e.End) << formatI5(number) << formatB5(p.Un)
-        << formatB5(p.Ut) << formatI5(p.PhiKind) << formatI5(p.SigmaNKind)
-        << formatI5(p.SigmaTKind) << formatB5(p.Dn);
+        << formatB5(p.Ut) << formatI5(p.PhiKind) << formatI5(p.SigmaNKind) << formatI5(p.SigmaTKind)
+        << formatB5(p.Dn);
       f.endLine();
     }
     f.close();

@@ -36,7 +36,9 @@ TSolverParams::TSolverParams(std::filesystem::path folder, QWidget* parent)
   loadFile();
 }
 
-double TSolverParams::frequency() const { return OscillFreq->value(); }
+double TSolverParams::frequency() const {
+  return OscillFreq->value();
+}
 
 void TSolverParams::showEvent(QShowEvent* event) {
   loadFile();

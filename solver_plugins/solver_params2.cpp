@@ -14,8 +14,9 @@ TSolverParams2::TSolverParams2(bool withControls, QWidget* parent) : QDialog(par
   setUpSolverWindow(this);
   auto* layout = new QVBoxLayout(this);
   if (withControls) {
-    Scheme = new RadioGroup(QStringLiteral("Схема"),
-                            {QStringLiteral("Плоская"), QStringLiteral("Плоско-напряженная")}, this);
+    Scheme =
+        new RadioGroup(QStringLiteral("Схема"),
+                       {QStringLiteral("Плоская"), QStringLiteral("Плоско-напряженная")}, this);
     Scheme->setObjectName("Scheme");
     Scheme->setItemIndex(0);
     layout->addWidget(Scheme);
@@ -30,8 +31,12 @@ TSolverParams2::TSolverParams2(bool withControls, QWidget* parent) : QDialog(par
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-int TSolverParams2::schemeIndex() const { return Scheme ? Scheme->itemIndex() : 0; }
+int TSolverParams2::schemeIndex() const {
+  return Scheme ? Scheme->itemIndex() : 0;
+}
 
-int TSolverParams2::memoryScheme() const { return MemScheme ? MemScheme->value() : 3; }
+int TSolverParams2::memoryScheme() const {
+  return MemScheme ? MemScheme->value() : 3;
+}
 
 }  // namespace solver_plugins

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 /// Blank-separated words of a text file, with the line they stand on.
 class WordReader {
  public:
-  WordReader(const fs::path& path, std::string name) : in_(path, std::ios::binary), name_(std::move(name)) {}
+  WordReader(const fs::path& path, std::string name)
+      : in_(path, std::ios::binary), name_(std::move(name)) {}
   bool isOpen() const { return static_cast<bool>(in_); }
   bool atEnd() {
     skipBlanks();
@@ -48,16 +49,18 @@ class WordReader {
  private:
   void skipBlanks() {
     for (int c = in_.peek(); c != std::char_traits<char>::eof(); c = in_.peek()) {
-      if (c == '\n') ++line_;
-      else if (c != ' ' && c != '\t' && c != '\r') return;
+      if (c == '\n')
+        ++line_;
+      else if (c != ' ' && c != '\t' && c != '\r')
+        return;
       in_.get();
     }
   }
   bool next(std::string& word) {
     skipBlanks();
     word.clear();
-    for (int c = in_.peek(); c != std::char_traits<char>::eof() && !std::isspace(c) && word.size() < 64;
-         c = in_.peek())
+    for (int c = in_.peek();
+         c != std::char_traits<char>::eof() && !std::isspace(c) && word.size() < 64; c = in_.peek())
       word += static_cast<char>(in_.get());
     return !word.empty();
   }

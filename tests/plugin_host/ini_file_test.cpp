@@ -17,7 +17,8 @@ TEST(IniFile, KeepsSectionOrderAndComparesNamesWithoutCase) {
   EXPECT_EQ(ini.sections(), (std::vector<std::string>{"B", "A", "Плоская задача"}));
   EXPECT_EQ(ini.readString("b", "SOLVER", "?"), "b.slv");
   EXPECT_EQ(ini.readString("A", "Solver", "?"), "a.slv");  // blanks around the value dropped
-  EXPECT_EQ(ini.readString("ПЛОСКАЯ ЗАДАЧА", "Triangulator", "?"), "Meshgen.SLV");  // value as written
+  EXPECT_EQ(ini.readString("ПЛОСКАЯ ЗАДАЧА", "Triangulator", "?"),
+            "Meshgen.SLV");  // value as written
   EXPECT_EQ(ini.readInteger("A", "MultiValue", 0), 1);
   EXPECT_EQ(ini.readInteger("B", "MultiValue", 0), 0);
   EXPECT_EQ(ini.readString("C", "Solver", "none"), "none");

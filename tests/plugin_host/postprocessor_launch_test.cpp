@@ -11,7 +11,9 @@ using test_support::writeFile;
 
 namespace {
 
-std::string testPlugin(const std::string& name) { return std::string(TEST_PLUGIN_DIR) + "/" + name; }
+std::string testPlugin(const std::string& name) {
+  return std::string(TEST_PLUGIN_DIR) + "/" + name;
+}
 
 /// A model with three mesh nodes after the placeholder.
 void addNodes(model::Object_2D& m) {
@@ -60,8 +62,8 @@ TEST(Postprocessor, LibraryRunWritesSelectionsDeletesOldFilesAndLoadsSlots) {
 TEST(Postprocessor, ProgramRunFillsAtMostSlots4To35) {
   TestFolder solvers;
   // The program writes 40 quantity files; only 32 fit the slots.
-  test_support::writeScript(solvers / "post",
-                            "for i in $(seq 10 49); do printf '%s\\n1\\n2\\n' $i > UZ_q$i.txt; done");
+  test_support::writeScript(
+      solvers / "post", "for i in $(seq 10 49); do printf '%s\\n1\\n2\\n' $i > UZ_q$i.txt; done");
   model::Object_2D m;
   addNodes(m);
   RecordingMessages messages;
@@ -81,8 +83,8 @@ TEST(Postprocessor, MissingLibraryIsReportedAndTheListHasTheThreeSolverSlots) {
   model::Object_2D m;
   addNodes(m);
   RecordingMessages messages;
-  const auto list =
-      plugin_host::RunPostprocessor("post.dll", solvers.path().string() + "/", m, {}, messages, nullptr);
+  const auto list = plugin_host::RunPostprocessor("post.dll", solvers.path().string() + "/", m, {},
+                                                  messages, nullptr);
   EXPECT_EQ(list, (std::vector<std::string>{"U", "V", "Phi"}));
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(messages.entries[0].text, "Файл post.dll не найден");

@@ -10,7 +10,9 @@ using test_support::writeScript;
 
 namespace {
 
-std::string testPlugin(const std::string& name) { return std::string(TEST_PLUGIN_DIR) + "/" + name; }
+std::string testPlugin(const std::string& name) {
+  return std::string(TEST_PLUGIN_DIR) + "/" + name;
+}
 
 TEST(RunAndWait, ReturnsTheExitCodeOrMinusOne) {
   TestFolder dir;

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string testPlugin(const std::string& name) { return std::string(TEST_PLUGIN_DIR) + "/" + name; }
+std::string testPlugin(const std::string& name) {
+  return std::string(TEST_PLUGIN_DIR) + "/" + name;
+}
 
 bool isLoaded(const std::string& path) {
   void* h = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
@@ -29,7 +31,9 @@ struct IdentityCase {
   std::string description;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+  *os << c.file;
+}
 
 class WrapperIdentity : public ::testing::TestWithParam<IdentityCase> {};
 
@@ -52,13 +56,12 @@ TEST_P(WrapperIdentity, QueriesTheEntriesAndUnloadsAfterwards) {
 
 INSTANTIATE_TEST_SUITE_P(
     TestLibraries, WrapperIdentity,
-    ::testing::Values(
-        IdentityCase{"meshgen_only.slv", true, false, false, -1, -1, "0.0", ""},
-        IdentityCase{"no_contract.slv", false, false, false, -1, -1, "0.0", ""},
-        IdentityCase{"no_identity.slv", true, false, false, -1, -1, "0.0", ""},
-        IdentityCase{"full_identity.slv", true, true, true, 7, 2, "3.14",
-                     "Тестовый модуль: " + std::string(200, '*')},
-        IdentityCase{"does_not_exist.slv", false, false, false, -1, -1, "0.0", ""}));
+    ::testing::Values(IdentityCase{"meshgen_only.slv", true, false, false, -1, -1, "0.0", ""},
+                      IdentityCase{"no_contract.slv", false, false, false, -1, -1, "0.0", ""},
+                      IdentityCase{"no_identity.slv", true, false, false, -1, -1, "0.0", ""},
+                      IdentityCase{"full_identity.slv", true, true, true, 7, 2, "3.14",
+                                   "Тестовый модуль: " + std::string(200, '*')},
+                      IdentityCase{"does_not_exist.slv", false, false, false, -1, -1, "0.0", ""}));
 
 TEST(Wrapper, ExceptionsOfSolveAndMeshAreDiscardedAndTheDirectoryIsRestored) {
   test_support::TestFolder solvers;
@@ -80,9 +83,9 @@ TEST(Wrapper, MissingEntriesDoNothingAndTheLibraryIsUnloaded) {
   test_support::TestFolder solvers;
   model::Object_2D model;
   model::Object_2D* ref = &model;
-  for (auto entry : {plugin_host::PluginEntry::Solve2D, plugin_host::PluginEntry::About,
-                     plugin_host::PluginEntry::SetOptions,
-                     plugin_host::PluginEntry::SetConfiguration}) {
+  for (auto entry :
+       {plugin_host::PluginEntry::Solve2D, plugin_host::PluginEntry::About,
+        plugin_host::PluginEntry::SetOptions, plugin_host::PluginEntry::SetConfiguration}) {
     EXPECT_TRUE(plugin_host::callPluginEntry(testPlugin("meshgen_only.slv"),
                                              solvers.path().string(), entry, &ref));
     EXPECT_FALSE(isLoaded(testPlugin("meshgen_only.slv")));
@@ -105,8 +108,7 @@ TEST(Wrapper, ReplacedNodeRecordsCrossTheBoundary) {
   model.Nodes.add(1, 2, 0);
   model.Nodes.add(3, 4, 0);
   model::Object_2D* ref = &model;
-  ASSERT_TRUE(plugin_host::callPluginEntry(testPlugin("full_identity.slv"),
-                                           solvers.path().string(),
+  ASSERT_TRUE(plugin_host::callPluginEntry(testPlugin("full_identity.slv"), solvers.path().string(),
                                            plugin_host::PluginEntry::Solve2D, &ref));
   // The records were allocated inside the (now unloaded) library and are
   // read and later freed here.

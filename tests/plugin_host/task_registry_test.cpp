@@ -13,7 +13,9 @@ using test_support::writeFile;
 
 namespace {
 
-std::string registryIn(const TestFolder& dir) { return (dir / "torvis_tasks.ini").string(); }
+std::string registryIn(const TestFolder& dir) {
+  return (dir / "torvis_tasks.ini").string();
+}
 
 TEST(TaskRegistry, SectionsInFileOrderBThenA) {
   TestFolder dir;
@@ -48,8 +50,9 @@ TEST(TaskRegistry, NewTaskTypeStartsWithThreeEmptyEntries) {
   plugin_host::TaskRegistry registry(registryIn(dir));
   RecordingMessages messages;
   EXPECT_TRUE(registry.addTaskType("Новая", messages));
-  EXPECT_EQ(test_support::readFile(dir / "torvis_tasks.ini"),
-            platform::utf8ToCp1251("[Новая]\r\nTriangulator=\r\nSolver=\r\nPostprocessor=\r\n\r\n"));
+  EXPECT_EQ(
+      test_support::readFile(dir / "torvis_tasks.ini"),
+      platform::utf8ToCp1251("[Новая]\r\nTriangulator=\r\nSolver=\r\nPostprocessor=\r\n\r\n"));
   registry.setValue("Новая", "Solver", "axisharm.slv");
   registry.eraseTaskType("Новая");
   EXPECT_TRUE(plugin_host::TaskRegistry(registryIn(dir)).taskTypes().empty());
@@ -99,10 +102,10 @@ TEST(TaskRegistry, MissingPluginIsReportedUnderItsRegisteredName) {
     const char* caption;
     const char* text;
   };
-  for (const Case& c : {Case{"Solver", plugin_host::PluginEntry::Solve2D, "nothing.slv",
-                             "Решатель не найден"},
-                        Case{"Triangulator", plugin_host::PluginEntry::BuildMesh2D, "meshgen.slv",
-                             "Триангулятор не найден"}}) {
+  for (const Case& c :
+       {Case{"Solver", plugin_host::PluginEntry::Solve2D, "nothing.slv", "Решатель не найден"},
+        Case{"Triangulator", plugin_host::PluginEntry::BuildMesh2D, "meshgen.slv",
+             "Триангулятор не найден"}}) {
     RecordingMessages messages;
     EXPECT_FALSE(plugin_host::runTaskCommand(folder, "T", c.key, c.entry, &ref, messages));
     ASSERT_EQ(messages.entries.size(), 1u);

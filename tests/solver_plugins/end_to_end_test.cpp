@@ -42,7 +42,9 @@ struct Member {
   bool eigen;
 };
 
-void PrintTo(const Member& m, std::ostream* os) { *os << m.plugin; }
+void PrintTo(const Member& m, std::ostream* os) {
+  *os << m.plugin;
+}
 
 const Member kMembers[] = {{"planemodes", "modes_plane", true},
                            {"axismodes", "modes_axis", true},
@@ -163,7 +165,7 @@ void buildNotchedPlate(model::Object_2D& m, double x0) {
   v4.Props.UtyKind = 1;
   m.Vertices.replace(4, v4);
 
-  const int ge[11][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7},
+  const int ge[11][2] = {{1, 2}, {2, 3}, {3, 4},  {4, 5},  {5, 6}, {6, 7},
                          {7, 8}, {8, 9}, {9, 10}, {10, 1}, {3, 7}};
   for (int g = 0; g < 11; ++g) {
     model::EdgeProps p;
@@ -212,7 +214,8 @@ void buildNotchedPlate(model::Object_2D& m, double x0) {
   // Mesh nodes: the geometry vertices, then the two side midpoints.
   std::map<std::pair<int, int>, int> node;
   m.Nodes.add(0, 0, 0);
-  for (int i = 0; i < 10; ++i) node[{int(gv[i][0]), int(gv[i][1])}] = m.Nodes.add(x0 + gv[i][0], gv[i][1], 0);
+  for (int i = 0; i < 10; ++i)
+    node[{int(gv[i][0]), int(gv[i][1])}] = m.Nodes.add(x0 + gv[i][0], gv[i][1], 0);
   node[{0, 1}] = m.Nodes.add(x0 + 0, 1, 0);
   node[{3, 1}] = m.Nodes.add(x0 + 3, 1, 0);
 
@@ -279,13 +282,16 @@ struct RealRun {
   std::vector<std::pair<std::string, std::string>> parameterFiles;
 };
 
-void PrintTo(const RealRun& r, std::ostream* os) { *os << r.member.plugin; }
+void PrintTo(const RealRun& r, std::ostream* os) {
+  *os << r.member.plugin;
+}
 
 class RealPrograms : public ::testing::TestWithParam<RealRun> {};
 
 TEST_P(RealPrograms, NodesGetExactlyWhatTheProgramWrote) {
   const RealRun& run = GetParam();
-  const std::filesystem::path program = std::filesystem::path(TORVIS_SOLVERS_DIR) / run.member.program;
+  const std::filesystem::path program =
+      std::filesystem::path(TORVIS_SOLVERS_DIR) / run.member.program;
   if (!std::filesystem::exists(program))
     GTEST_SKIP() << "solver program " << program << " not built";
   TestFolder solvers;
@@ -296,8 +302,8 @@ TEST_P(RealPrograms, NodesGetExactlyWhatTheProgramWrote) {
   model::Object_2D m;
   buildNotchedPlate(m, run.x0);
   model::Object_2D* ref = &m;
-  const bool called = plugin_host::callPluginEntry(plugin(run.member.plugin),
-                                                   solvers.path().string(), PluginEntry::Solve2D, &ref);
+  const bool called = plugin_host::callPluginEntry(
+      plugin(run.member.plugin), solvers.path().string(), PluginEntry::Solve2D, &ref);
   platform::setMessageSink(nullptr);
   ASSERT_TRUE(called);
   for (const auto& e : messages.entries) ADD_FAILURE() << e.caption << ": " << e.text;
@@ -311,7 +317,8 @@ TEST_P(RealPrograms, NodesGetExactlyWhatTheProgramWrote) {
   double largest = 0;
   for (int i = 1; i <= nodes; ++i) {
     for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(m.Nodes.get(i)->Results[k + 1], written[i - 1][k]) << "node " << i << " slot " << k + 1;
+      EXPECT_EQ(m.Nodes.get(i)->Results[k + 1], written[i - 1][k])
+          << "node " << i << " slot " << k + 1;
       largest = std::max(largest, std::fabs(written[i - 1][k]));
     }
   }

@@ -37,19 +37,19 @@ class ExchangeFiles : public ::testing::Test {
 
 TEST_F(ExchangeFiles, MeshFilesLineByLine) {
   write(SolverKind::PlaneHarm, false);
-  EXPECT_EQ(file("data11.txt"),
-            lines({"5", Z + " " + Z + " " + Z, " 1.00000000000000E+00 " + Z + " " + Z,
-                   " 1.00000000000000E+00  1.00000000000000E+00 " + Z,
-                   Z + "  1.00000000000000E+00 " + Z,
-                   " 5.00000000000000E-01  5.00000000000000E-01 " + Z}));
+  EXPECT_EQ(
+      file("data11.txt"),
+      lines({"5", Z + " " + Z + " " + Z, " 1.00000000000000E+00 " + Z + " " + Z,
+             " 1.00000000000000E+00  1.00000000000000E+00 " + Z, Z + "  1.00000000000000E+00 " + Z,
+             " 5.00000000000000E-01  5.00000000000000E-01 " + Z}));
   EXPECT_EQ(file("data12.txt"),
             lines({"8", "    1    2    0    1", "    2    3    0    2", "    3    4    0    3",
                    "    4    1    0    4", "    1    5    0    0", "    2    5    0    0",
                    "    3    5    0    0", "    4    5    0    0"}));
   // The second element's second side lies on geometry edge 4; the third
   // element has no side on the boundary.
-  EXPECT_EQ(file("data13.txt"), lines({"3", "    1    6    5    1", "    8    4    5    1",
-                                       "    5    6    7    0"}));
+  EXPECT_EQ(file("data13.txt"),
+            lines({"3", "    1    6    5    1", "    8    4    5    1", "    5    6    7    0"}));
   EXPECT_EQ(file("DATA15.TXT"), lines({"    1", "    2", "    1"}));
 }
 
@@ -66,23 +66,20 @@ TEST_F(ExchangeFiles, MaterialsAreTheNonHoleAreasInListOrder) {
   const std::string cc = file("CC.TXT");
   const std::string zeroRow6 = Z + " " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " ";
   const std::string zeroRow3 = Z + " " + Z + " " + Z + " ";
-  const std::string expected = lines({
-      // area A
-      " 7.50000000000000E+03",
-      " 1.20000000000000E+11  7.50000000000000E+10 " + Z + " " + Z + " " + Z + " " + Z + " ",
-      " 7.60000000000000E+10 " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " ",
-      zeroRow6, zeroRow6, zeroRow6, zeroRow6,
-      Z + " " + Z + " " + Z + " " + Z + "  1.23000000000000E+01 " + Z + " ",
-      zeroRow6,
-      "-5.40000000000000E+00 " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " ",
-      " 8.10000000000000E-09 " + Z + " " + Z + " ",
-      zeroRow3,
-      Z + " " + Z + "  7.30000000000000E-09 ",
-      // area B
-      " 2.70000000000000E+03",
-      zeroRow6, zeroRow6, zeroRow6, zeroRow6, zeroRow6,
-      Z + " " + Z + " " + Z + " " + Z + " " + Z + "  2.60000000000000E+10 ",
-      zeroRow6, zeroRow6, zeroRow6, zeroRow3, zeroRow3, zeroRow3});
+  const std::string expected =
+      lines({// area A
+             " 7.50000000000000E+03",
+             " 1.20000000000000E+11  7.50000000000000E+10 " + Z + " " + Z + " " + Z + " " + Z + " ",
+             " 7.60000000000000E+10 " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " ", zeroRow6,
+             zeroRow6, zeroRow6, zeroRow6,
+             Z + " " + Z + " " + Z + " " + Z + "  1.23000000000000E+01 " + Z + " ", zeroRow6,
+             "-5.40000000000000E+00 " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " ",
+             " 8.10000000000000E-09 " + Z + " " + Z + " ", zeroRow3,
+             Z + " " + Z + "  7.30000000000000E-09 ",
+             // area B
+             " 2.70000000000000E+03", zeroRow6, zeroRow6, zeroRow6, zeroRow6, zeroRow6,
+             Z + " " + Z + " " + Z + " " + Z + " " + Z + "  2.60000000000000E+10 ", zeroRow6,
+             zeroRow6, zeroRow6, zeroRow3, zeroRow3, zeroRow3});
   EXPECT_EQ(cc, expected);
 }
 
@@ -112,8 +109,8 @@ TEST_F(ExchangeFiles, EdgeConditionsNumberTheElectrodes) {
   EXPECT_EQ(model.Edges.get(1)->Props.ContactNum, 0);
   EXPECT_EQ(model.Edges.get(3)->Props.ContactNum, 9);
   EXPECT_EQ(model.Edges.get(4)->Props.ContactNum, 5);
-  const std::string zeros10 = Z + " " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " " + Z +
-                              " " + Z + " " + Z + " " + Z + " ";
+  const std::string zeros10 = Z + " " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " " + Z + " " +
+                              Z + " " + Z + " " + Z + " ";
   EXPECT_EQ(file("grusf.txt"),
             lines({"-2.50000000000000E+00 " + Z + " " + Z + " " + Z +
                        "  1.00000000000000E+02  1.00000000000000E+02 " + Z + " " + Z + " " + Z +
@@ -131,7 +128,8 @@ TEST_F(ExchangeFiles, ElectrodeNumbersAreComputedAfreshOnEveryRun) {
   model.Edges.setProps(1, first);
   ASSERT_TRUE(WriteSolverInput(model, SolverKind::PlaneHarm, dir.path(), messages));
   EXPECT_EQ(file("gr.txt").substr(0, 50), "4\r\n    1    2    0    1    0    0    0    0    0\r\n");
-  EXPECT_NE(file("gr.txt").find("    3    4    1    0    0    2    0    2    0"), std::string::npos);
+  EXPECT_NE(file("gr.txt").find("    3    4    1    0    0    2    0    2    0"),
+            std::string::npos);
 }
 
 TEST_F(ExchangeFiles, WriteFailureStopsAtThatFileWithTheMessage) {
@@ -163,7 +161,9 @@ struct TaskFileCase {
   std::string expected;
 };
 
-void PrintTo(const TaskFileCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const TaskFileCase& c, std::ostream* os) {
+  *os << c.file;
+}
 
 class TaskParameterFile : public ::testing::TestWithParam<TaskFileCase> {};
 
@@ -186,19 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
         TaskFileCase{SolverKind::AxisModes, {}, "data1.txt", lines({"    1", "    3", Z})},
         TaskFileCase{SolverKind::AxisStatic,
                      {{"Plane_param.ini", "2\r\n5\r\n"}, {"solver.ini", "1\r\nx\r\n1500\r\n"}},
-                     "DATA1.TXT", lines({"2", "5", " 1.50000000000000E+03"})},
+                     "DATA1.TXT",
+                     lines({"2", "5", " 1.50000000000000E+03"})},
         // Without parameter files: the initial values of the windows.
         TaskFileCase{SolverKind::AxisStatic, {}, "DATA1.TXT", lines({"1", "3", Z})},
         // Plane stress (stored as 1) selects the solver's variant 2.
         TaskFileCase{SolverKind::PlaneHarm,
-                     {{"plane_param.ini", "1\r\n4\r\n 2.00000000000000E+04\r\n"}}, "DATA1.TXT",
+                     {{"plane_param.ini", "1\r\n4\r\n 2.00000000000000E+04\r\n"}},
+                     "DATA1.TXT",
                      lines({"2", "4", " 2.00000000000000E+04"})},
         TaskFileCase{SolverKind::PlaneHarm,
-                     {{"plane_param.ini", "0\r\n3\r\n 1.00000000000000E+03\r\n"}}, "DATA1.TXT",
+                     {{"plane_param.ini", "0\r\n3\r\n 1.00000000000000E+03\r\n"}},
+                     "DATA1.TXT",
                      lines({"1", "3", " 1.00000000000000E+03"})},
         TaskFileCase{SolverKind::PlaneHarm, {}, "DATA1.TXT", lines({"1", "3", Z})},
         TaskFileCase{SolverKind::AxisHarm,
-                     {{"symm_param.ini", "0\r\n7\r\n 3.14000000000000E+05\r\n"}}, "DATA1.TXT",
+                     {{"symm_param.ini", "0\r\n7\r\n 3.14000000000000E+05\r\n"}},
+                     "DATA1.TXT",
                      lines({"0", "7", " 3.14000000000000E+05"})},
         TaskFileCase{SolverKind::AxisHarm, {}, "DATA1.TXT", lines({"0", "3", Z})}));
 

@@ -1,5 +1,7 @@
 // The plug-ins' windows, driven offscreen: what they read from and write to
 // their parameter files.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
 #include "platform/user_messages.h"
 #include "solver_plugins/about_window.h"
@@ -40,7 +41,9 @@ T* child(QWidget& window, const char* name) {
   return w;
 }
 
-void clickOk(QWidget& window) { child<QPushButton>(window, "OK")->click(); }
+void clickOk(QWidget& window) {
+  child<QPushButton>(window, "OK")->click();
+}
 
 QRadioButton* radio(QWidget& window, const QString& text) {
   for (QRadioButton* b : window.findChildren<QRadioButton*>())
@@ -97,10 +100,10 @@ TEST_F(Windows, EigenOptionsChosenValuesAndTheirReturn) {
     child<QLineEdit>(window, "w2")->setText("2.5E+5");
     clickOk(window);
   }
-  EXPECT_EQ(readFile(dir / "DATA19.TXT"),
-            lines({"    1", "12000", "   10", " 3000", " 1.00000000000000E-10",
-                   "-2.50500000000000E+02", "    6", "    0", "    5", " 1.00000000000000E+03",
-                   " 2.50000000000000E+05"}));
+  EXPECT_EQ(
+      readFile(dir / "DATA19.TXT"),
+      lines({"    1", "12000", "   10", " 3000", " 1.00000000000000E-10", "-2.50500000000000E+02",
+             "    6", "    0", "    5", " 1.00000000000000E+03", " 2.50000000000000E+05"}));
   solver_plugins::TSolverOptions2 again(dir.path());
   again.show();
   EXPECT_EQ(child<QComboBox>(again, "TaskType")->currentIndex(), 1);
@@ -113,7 +116,11 @@ TEST_F(Windows, EigenOptionsChosenValuesAndTheirReturn) {
 }
 
 TEST_F(Windows, EigenOptionsShowTheDefaultToleranceInShortestForm) {
-  { solver_plugins::TSolverOptions2 window(dir.path()); window.show(); clickOk(window); }
+  {
+    solver_plugins::TSolverOptions2 window(dir.path());
+    window.show();
+    clickOk(window);
+  }
   solver_plugins::TSolverOptions2 again(dir.path());
   again.show();
   EXPECT_EQ(child<QLineEdit>(again, "Nev")->text(), "1E-8");

@@ -6,12 +6,24 @@
 #include "model/object_2d.h"
 #include "plugin_host/plugin_contract.h"
 
-TORVIS_PLUGIN_EXPORT bool ISSOLVER() { return true; }
-TORVIS_PLUGIN_EXPORT bool ISMESHGENERATOR() { return true; }
-TORVIS_PLUGIN_EXPORT int GETTASKTYPE() { return 7; }
-TORVIS_PLUGIN_EXPORT int GETDIMNUM() { return 2; }
-TORVIS_PLUGIN_EXPORT int GetVerMajor() { return 3; }
-TORVIS_PLUGIN_EXPORT int GetVerMinor() { return 14; }
+TORVIS_PLUGIN_EXPORT bool ISSOLVER() {
+  return true;
+}
+TORVIS_PLUGIN_EXPORT bool ISMESHGENERATOR() {
+  return true;
+}
+TORVIS_PLUGIN_EXPORT int GETTASKTYPE() {
+  return 7;
+}
+TORVIS_PLUGIN_EXPORT int GETDIMNUM() {
+  return 2;
+}
+TORVIS_PLUGIN_EXPORT int GetVerMajor() {
+  return 3;
+}
+TORVIS_PLUGIN_EXPORT int GetVerMinor() {
+  return 14;
+}
 
 TORVIS_PLUGIN_EXPORT void GETDESCRIPTION(std::string* description) {
   *description = std::string("Тестовый модуль: ") + std::string(200, '*');

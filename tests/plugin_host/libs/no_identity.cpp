@@ -2,4 +2,6 @@
 // description entries.
 #include "plugin_host/plugin_contract.h"
 
-TORVIS_PLUGIN_EXPORT bool ISSOLVER() { return false; }
+TORVIS_PLUGIN_EXPORT bool ISSOLVER() {
+  return false;
+}

@@ -5,7 +5,9 @@
 
 #include "plugin_host/plugin_contract.h"
 
-TORVIS_PLUGIN_EXPORT bool ISSOLVER() { return true; }
+TORVIS_PLUGIN_EXPORT bool ISSOLVER() {
+  return true;
+}
 
 TORVIS_PLUGIN_EXPORT void Solve2D(model::Object_2D**) {
   std::ofstream("solve_called.txt") << "Solve2D\n";
