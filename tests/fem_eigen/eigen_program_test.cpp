@@ -407,3 +407,38 @@ TEST(EigenPrograms, InputErrorsLeaveEmptyResults) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fem_eigen_test;
+
+// A sweep whose limit lies beyond the whole spectrum climbs pass by pass and
+// ends when a pass finds nothing above its shift (it never loops forever);
+// the pass count and the blocks of DATA116.TXT agree.
+TEST(EigenPrograms, SweepEndsWhenNoValueLiesAboveTheShift) {
+  const auto folder = freshFolder("climb");
+  fem::writeSolverInput(folder, rectangleDeck(0, 0, 0.2, 0.02, 6, 1,
+                                              isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2));
+  EigenRequestDeck r;
+  r.mode = 1;
+  r.nev = 4;
+  r.w1 = 1000.0;
+  r.w2 = 1e12;
+  writeEigenRequest(folder, r);
+  const ProgramRun run = runProgram("modes_plane", folder);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::vector<std::string> count = readLines(folder / "DATA300.TXT");
+  ASSERT_EQ(count.size(), 1u);
+  const int passes = std::stoi(count[0]);
+  EXPECT_GT(passes, 2);
+  EXPECT_LE(passes, 200);
+  const std::vector<std::string> raw = readLines(folder / "DATA116.TXT");
+  const std::vector<std::string> head = readLines(folder / "DATA100.TXT");
+  const size_t nu = std::stoul(head[1].substr(0, 5));
+  int blocks = 0;
+  for (size_t i = 0; i < raw.size(); i += 1 + nu * std::stoul(raw[i])) ++blocks;
+  EXPECT_EQ(blocks, passes);
+  for (double w : readReals(folder / "DATA1000.TXT")) EXPECT_LT(w, r.w2);
+}
+
+}  // namespace
