@@ -348,6 +348,15 @@ void TMainWindow::createViewPorts() {
   areas_ = make(dmAreas);
   result_ = make(dmResults);
   geometry_ = make(dmGeometry);
+  // Picking an eigenfrequency loads its mode shape into the mesh nodes.
+  connect(result_->EigenList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int k = result_->EigenList->row(item) + 1;
+    postproc::ReadModeShape(
+        plugin_host::solversFolder(context_.exeFolder) + postproc::kModeShapeFile, k,
+        *context_.model);
+    result_->viewPort().RefreshField = true;
+    redrawAll(false);
+  });
   setUnits(units_->currentIndex());
   mdi_->tileSubWindows();
 }

@@ -5,6 +5,8 @@
 //
 //   torvis_screenshots <output folder> <shape file> [program folder]
 //
+// With TORVIS_SCREENSHOTS_SOLVE set, "Вычислить" runs after the mesh.
+//
 // The program folder (default: the build's dist folder) supplies the task
 // registry and the materials base.
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,6 +83,18 @@ int main(int argc, char** argv) {
   // The mesh, when the program folder has a triangulator for the task type.
   main.buildMesh();
   ok &= save(&main, out + "/main_window_meshed.png");
+
+  // "Вычислить" with the selected task type, when its solver is in the
+  // program folder; the largest displacement found is printed.
+  if (std::getenv("TORVIS_SCREENSHOTS_SOLVE")) {
+    main.compute();
+    double largest = 0;
+    for (int i = 1; i < model.Nodes.Count(); ++i)
+      if (const auto* n = model.Nodes.get(i))
+        largest = std::max({largest, std::abs(n->Results[1]), std::abs(n->Results[2])});
+    std::printf("largest nodal displacement after the computation: %g\n", largest);
+    ok &= save(&main, out + "/main_window_solved.png");
+  }
 
   // Each viewport window on its own, maximised inside the frame.
   const struct {
