@@ -1,34 +1,73 @@
 // torvis-batch: the headless driver.
 //
-//   torvis-batch --summary FILE.sdo   load a shape file and print its summary
+//   torvis-batch MODEL.sdo --task NAME [--out DIR] [--materials FILE]
+//   torvis-batch --summary FILE.sdo
+//   torvis-batch --help
 //
-// Input errors go to standard error and give a non-zero exit code.
+// Exit status: 0 success, 1 a step of the run failed (the last line on
+// standard error names the reason), 2 a wrong command line.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "batch_arguments.h"
+#include "batch_run.h"
 #include "model/shape_file.h"
+#include "platform/exe_folder.h"
 #include "platform/user_messages.h"
 #include "shape_summary.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr, "Использование: torvis-batch --summary ФАЙЛ.sdo\n");
-  return 2;
-}
-
 int summary(const std::string& fileName) {
   model::Object_2D model;
   platform::ConsoleMessages messages;
-  if (!model::loadShapeFile(model, fileName, messages)) return 1;
+  if (!model::loadShapeFile(model, fileName, messages)) {
+    std::fprintf(stderr, "torvis-batch: ошибка: не удалось прочитать файл модели %s\n",
+                 fileName.c_str());
+    return 1;
+  }
   batch::writeShapeSummary(model, fileName, std::cout);
   return 0;
+}
+
+std::string absolute(const std::string& path) {
+  return path.empty() ? path : std::filesystem::absolute(path).string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--summary") return summary(argv[2]);
-  return usage();
+  std::string error;
+  const auto arguments =
+      batch::parseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!arguments) {
+    std::fprintf(stderr, "torvis-batch: %s\n", error.c_str());
+    return 2;
+  }
+  switch (arguments->mode) {
+    case batch::BatchArguments::Mode::Help:
+      std::cout << batch::helpText();
+      return 0;
+    case batch::BatchArguments::Mode::Summary:
+      return summary(arguments->modelFile);
+    case batch::BatchArguments::Mode::Run:
+      break;
+  }
+  batch::BatchArguments run = *arguments;
+  run.modelFile = absolute(run.modelFile);
+  run.materialsFile = absolute(run.materialsFile);
+  try {
+    batch::runBatch(run, platform::exeFolder());
+  } catch (const batch::BatchFailure& failure) {
+    std::fprintf(stderr, "torvis-batch: ошибка: %s\n", failure.reason.c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "torvis-batch: ошибка: %s\n", e.what());
+    return 1;
+  }
+  std::fprintf(stderr, "torvis-batch: готово\n");
+  return 0;
 }

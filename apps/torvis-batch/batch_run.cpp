@@ -1,0 +1,245 @@
+#include "batch_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "batch_messages.h"
+#include "materials/material_object.h"
+#include "model/object_2d.h"
+#include "model/shape_file.h"
+#include "platform/caseless_file.h"
+#include "platform/io_error.h"
+#include "plugin_host/plugin_command.h"
+#include "plugin_host/task_registry.h"
+#include "postproc/eigenfrequency_file.h"
+#include "result_files.h"
+#include "solver_output.h"
+
+namespace batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSolverCountLimit = 99999;
+constexpr const char* kSolverCaption = "TORVIS решатель";
+constexpr const char* kSolverWriteCaption = "Ошибка выполнения решения";
+
+void progress(const std::string& line) {
+  std::fprintf(stderr, "torvis-batch: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+[[noreturn]] void fail(std::string reason) {
+  throw BatchFailure{std::move(reason)};
+}
+
+/// Installs the batch sink as the process-wide one for the run.
+class SinkGuard {
+ public:
+  explicit SinkGuard(platform::UserMessages& sink) { platform::setMessageSink(&sink); }
+  ~SinkGuard() { platform::setMessageSink(nullptr); }
+  SinkGuard(const SinkGuard&) = delete;
+  SinkGuard& operator=(const SinkGuard&) = delete;
+};
+
+/// The last message shown, as a reason ("caption: text"), or `fallback`.
+std::string lastMessage(const BatchMessages& messages, const std::string& fallback) {
+  if (messages.shown().empty()) return fallback;
+  const auto& m = messages.shown().back();
+  return m.caption + ": " + m.text;
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(platform::resolveCaseless(path), ec);
+}
+
+void checkTaskType(const std::string& registry, const std::string& taskType) {
+  if (!fileExists(registry)) fail("нет реестра типов задач " + registry);
+  plugin_host::TaskRegistry tasks(registry);
+  if (tasks.exists(taskType)) return;
+  std::string known;
+  for (const std::string& name : tasks.taskTypes())
+    known += (known.empty() ? "\"" : ", \"") + name + "\"";
+  fail("тип задачи \"" + taskType + "\" не найден в " + registry +
+       (known.empty() ? "" : "; есть: " + known));
+}
+
+void loadModel(model::Object_2D& model, const std::string& file, BatchMessages& messages) {
+  if (!fileExists(file)) fail("нет файла модели " + file);
+  if (!model::loadShapeFile(model, file, messages))
+    fail(lastMessage(messages, "не удалось прочитать файл модели " + file));
+  progress("модель " + file + ": вершин " + std::to_string(model.Vertices.Count() - 1) +
+           ", рёбер " + std::to_string(model.Edges.Count() - 1) + ", областей и отверстий " +
+           std::to_string(model.Areas.Count() - 1));
+}
+
+void connectMaterials(model::Object_2D& model, const std::string& baseFile,
+                      BatchMessages& messages) {
+  // Opening a missing base would create an empty file: refuse instead.
+  if (!fileExists(baseFile)) fail("нет базы материалов " + baseFile);
+  materials::MaterialObject base;
+  base.openBase(platform::resolveCaseless(baseFile).string());
+  if (!base.isOpen()) fail("не удаётся открыть базу материалов " + baseFile);
+  model::reconnectMaterials(model, base, messages);
+  for (int a = 1; a < model.Areas.Count(); ++a) {
+    const model::SubAreaPoint* area = model.Areas.get(a);
+    if (!area || area->IsHole || area->MaterialIndex != -1) continue;
+    progress("область \"" + area->Name + "\": материала \"" + area->MaterialName +
+             "\" нет в базе " + baseFile +
+             (materials::isBlank(area->Material) ? "" : "; считается с копией из файла модели"));
+  }
+}
+
+void buildMesh(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+               BatchMessages& messages) {
+  const std::string registry = plugin_host::registryPath(folder);
+  progress("построение разбиения (" +
+           plugin_host::TaskRegistry(registry).value(taskType, plugin_host::kTriangulatorKey) +
+           ")");
+  messages.clear();
+  model::Object_2D* variable = &model;
+  if (!plugin_host::runTaskCommand(folder, taskType, plugin_host::kTriangulatorKey,
+                                   plugin_host::PluginEntry::BuildMesh2D, &variable, messages))
+    fail(lastMessage(messages, "триангулятор не вызван"));
+  if (model.Nodes.Count() <= 1 || model.Elements.Count() <= 1)
+    fail(lastMessage(messages, "разбиение не построено"));
+  const int nodes = model.Nodes.Count() - 1;
+  const int edges = model.MeshEdges.Count() - 1;
+  const int elements = model.Elements.Count() - 1;
+  progress("разбиение: узлов " + std::to_string(nodes) + ", рёбер " + std::to_string(edges) +
+           ", элементов " + std::to_string(elements));
+  if (nodes > kSolverCountLimit || edges > kSolverCountLimit || elements > kSolverCountLimit)
+    fail("разбиение слишком велико для программ расчёта (не более " +
+         std::to_string(kSolverCountLimit) + " узлов, рёбер и элементов)");
+}
+
+/// The compute command's checks before any solver is touched.
+void checkReadyToSolve(const model::Object_2D& model) {
+  if (model.Nodes.Count() < 1) fail("Область не триангулирована");
+  for (int a = 1; a < model.Areas.Count(); ++a) {
+    const model::SubAreaPoint* area = model.Areas.get(a);
+    if (area && !area->IsHole && materials::isBlank(area->Material))
+      fail("Для области \"" + area->Name + "\" не задан материал.");
+  }
+}
+
+void checkFinite(const NodalValues& values, const std::string& what) {
+  for (const auto* column : {&values.u, &values.v, &values.phi})
+    for (double v : *column)
+      if (!std::isfinite(v))
+        fail(what + " содержат нечисловые значения: система вырождена (проверьте закрепления)");
+}
+
+void solve(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+           BatchMessages& messages) {
+  const std::string solvers = plugin_host::solversFolder(folder);
+  removeOldResults(solvers);
+  progress("расчёт (" +
+           plugin_host::TaskRegistry(plugin_host::registryPath(folder))
+               .value(taskType, plugin_host::kSolverKey) +
+           ")");
+  messages.clear();
+  model::Object_2D* variable = &model;
+  if (!plugin_host::runTaskCommand(folder, taskType, plugin_host::kSolverKey,
+                                   plugin_host::PluginEntry::Solve2D, &variable, messages))
+    fail(lastMessage(messages, "решатель не вызван"));
+  for (const auto& m : messages.shown())
+    if (m.caption == kSolverCaption || m.caption == kSolverWriteCaption)
+      fail(m.caption + ": " + m.text);
+  const std::vector<int> failed = failedSolutionSteps(solvers + "REZULT1.TXT");
+  if (!failed.empty())
+    fail("решение не удалось: журнал REZULT1.TXT сообщает IFLAG " + std::to_string(failed.front()) +
+         " (вырожденная система: проверьте закрепления)");
+  progress("расчёт завершён");
+}
+
+std::string outputFolder(const BatchArguments& arguments) {
+  const fs::path folder = arguments.outFolder.empty()
+                              ? fs::path(fs::path(arguments.modelFile).stem().string() + "_results")
+                              : fs::path(arguments.outFolder);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec))
+    fail("не удаётся создать папку результатов " + folder.string());
+  return fs::absolute(folder).string() + "/";
+}
+
+void writeStatic(const model::Object_2D& model, const std::string& folder, const std::string& out,
+                 const std::string& stem, const std::string& title) {
+  const int nodes = model.Nodes.Count() - 1;
+  const int lines = countNodalResultLines(plugin_host::solversFolder(folder) + "DEFORM.TXT");
+  if (lines < nodes)
+    fail("программа расчёта не записала результаты: в DEFORM.TXT " + std::to_string(lines) +
+         " строк вместо " + std::to_string(nodes) + " и более");
+  const NodalValues values = takeNodalValues(model);
+  checkFinite(values, "результаты");
+  writeVtk(out + stem + ".vtk", model, values, title, {});
+  progress("записан " + out + stem + ".vtk");
+  writeNodalCsv(out + stem + ".csv", model, {values});
+  progress("записан " + out + stem + ".csv");
+}
+
+void writeModes(model::Object_2D& model, const std::string& folder, const std::string& out,
+                const std::string& stem, const std::string& title) {
+  const std::string solvers = plugin_host::solversFolder(folder);
+  const auto omegas = readAngularFrequencies(solvers + postproc::kEigenfrequencyFile);
+  if (!omegas || omegas->empty())
+    fail("программа расчёта не нашла собственных частот (файл " +
+         std::string(postproc::kEigenfrequencyFile) + (omegas ? " пуст)" : " не записан)"));
+  writeEigenfrequencyCsv(out + stem + "_eigenfrequencies.csv", *omegas);
+  progress("собственных частот: " + std::to_string(omegas->size()) + "; записан " + out + stem +
+           "_eigenfrequencies.csv");
+  std::vector<NodalValues> sets;
+  for (std::size_t k = 1; k <= omegas->size(); ++k) {
+    if (!postproc::ReadModeShape(solvers + postproc::kModeShapeFile, static_cast<int>(k), model))
+      fail("нет формы колебаний " + std::to_string(k) + " в файле " + postproc::kModeShapeFile);
+    const NodalValues values = takeNodalValues(model);
+    checkFinite(values, "формы колебаний");
+    const double omega = (*omegas)[k - 1];
+    char number[8];
+    std::snprintf(number, sizeof number, "%02zu", k);
+    const std::string name = stem + "_mode" + number + "_" + frequencyLabel(omega) + "Hz.vtk";
+    writeVtk(out + name, model, values, title + ", форма " + std::to_string(k),
+             {{"omega", omega}, {"frequency_Hz", omega / (2 * M_PI)}});
+    progress("записан " + out + name);
+    sets.push_back(values);
+  }
+  writeNodalCsv(out + stem + ".csv", model, sets);
+  progress("записан " + out + stem + ".csv");
+}
+
+}  // namespace
+
+void runBatch(const BatchArguments& arguments, const std::string& programFolder) {
+  BatchMessages messages;
+  SinkGuard sink(messages);
+  const std::string registry = plugin_host::registryPath(programFolder);
+  checkTaskType(registry, arguments.taskType);
+  const std::string out = outputFolder(arguments);
+
+  auto model = std::make_unique<model::Object_2D>();
+  loadModel(*model, arguments.modelFile, messages);
+  connectMaterials(
+      *model,
+      arguments.materialsFile.empty() ? programFolder + "Materials.mb" : arguments.materialsFile,
+      messages);
+  buildMesh(*model, programFolder, arguments.taskType, messages);
+  checkReadyToSolve(*model);
+  solve(*model, programFolder, arguments.taskType, messages);
+
+  const std::string stem = fs::path(arguments.modelFile).stem().string();
+  const std::string title = "TORVIS: " + stem + ", " + arguments.taskType;
+  try {
+    if (plugin_host::IsMultiValue(registry, arguments.taskType))
+      writeModes(*model, programFolder, out, stem, title);
+    else
+      writeStatic(*model, programFolder, out, stem, title);
+  } catch (const platform::IoError& e) {
+    fail(e.what());
+  }
+}
+
+}  // namespace batch

@@ -1,0 +1,42 @@
+#pragma once
+// What a batch run writes for the user: the mesh with its nodal values as a
+// VTK legacy unstructured grid (ASCII; ParaView and VisIt open it), a CSV
+// of nodal values and the eigenfrequency list.
+//
+// Points are the mesh nodes 1..Count-1 (point id = node number - 1), cells
+// the elements (VTK triangles), with the element's area number as cell data.
+// Each writer creates its file anew and throws platform::IoError naming the
+// file when it cannot be written completely.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/object_2d.h"
+
+namespace batch {
+
+/// Result slots 1 to 3 (U, V, Phi) of every mesh node, in node order.
+struct NodalValues {
+  std::vector<double> u, v, phi;
+};
+
+NodalValues takeNodalValues(const model::Object_2D& model);
+
+/// Writes the grid with point data U, V, Phi and the vector "displacement"
+/// (U, V, 0); `fieldData` (name, value) goes into the dataset's FIELD block.
+void writeVtk(const std::string& path, const model::Object_2D& model, const NodalValues& values,
+              const std::string& title,
+              const std::vector<std::pair<std::string, double>>& fieldData);
+
+/// node,x,y then U,V,Phi per set; with more than one set the columns are
+/// numbered U_1,V_1,Phi_1,U_2,...
+void writeNodalCsv(const std::string& path, const model::Object_2D& model,
+                   const std::vector<NodalValues>& sets);
+
+/// mode,omega_rad_s,frequency_Hz with frequency = omega / (2 pi).
+void writeEigenfrequencyCsv(const std::string& path, const std::vector<double>& omegas);
+
+/// The frequency in hertz as it appears in a file name ("1234.5").
+std::string frequencyLabel(double omega);
+
+}  // namespace batch

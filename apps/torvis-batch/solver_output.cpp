@@ -1,0 +1,80 @@
+#include "solver_output.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/caseless_file.h"
+
+namespace batch {
+namespace {
+
+std::ifstream openCaseless(const std::string& path) {
+  return std::ifstream(platform::resolveCaseless(path), std::ios::binary);
+}
+
+/// One Fortran-style real ("0.12D+05", "1.5E-3"); nothing for other text.
+std::optional<double> fortranReal(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == 'D') c = 'E';
+  }
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  while (*end == ' ' || *end == '\t' || *end == '\r') ++end;
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void removeOldResults(const std::string& solversFolder) {
+  for (const char* name : {"DEFORM.TXT", "DEFORMF.TXT", "DATA1000.TXT", "REZULT1.TXT"})
+    platform::removeCaseVariants(solversFolder + name);
+}
+
+std::optional<std::vector<double>> readAngularFrequencies(const std::string& path) {
+  std::ifstream in = openCaseless(path);
+  if (!in) return std::nullopt;
+  std::vector<double> omegas;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto value = fortranReal(line);
+    if (!value) break;
+    omegas.push_back(*value);
+  }
+  return omegas;
+}
+
+int countNodalResultLines(const std::string& path) {
+  std::ifstream in = openCaseless(path);
+  int count = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    long node = 0;
+    std::string a, b, c;
+    if (!(fields >> node >> a >> b >> c)) break;
+    if (!fortranReal(a) || !fortranReal(b) || !fortranReal(c)) break;
+    ++count;
+  }
+  return count;
+}
+
+std::vector<int> failedSolutionSteps(const std::string& path) {
+  std::ifstream in = openCaseless(path);
+  std::vector<int> failed;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string word;
+    int value = 0;
+    if (fields >> word && word == "IFLAG" && fields >> value && value != 0) failed.push_back(value);
+  }
+  return failed;
+}
+
+}  // namespace batch

@@ -1,0 +1,29 @@
+#pragma once
+// The solver programs' files in the solvers folder as the batch driver
+// judges them. The solver plug-ins read whatever result file they find and
+// the programs never stop on numerical trouble, so the driver removes old
+// result files before a run and afterwards checks that new ones are there
+// and that the run log reports no failed factorisation step.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+/// Removes (in any letter case) the result and log files of an earlier run:
+/// DEFORM.TXT, DEFORMF.TXT, DATA1000.TXT and REZULT1.TXT.
+void removeOldResults(const std::string& solversFolder);
+
+/// Angular frequencies of the eigenfrequency file (one per line, "D" or "E"
+/// before the exponent), until the end or the first line that is no number.
+/// Nothing when the file cannot be opened.
+std::optional<std::vector<double>> readAngularFrequencies(const std::string& path);
+
+/// Lines of a nodal result file that hold a node number and three reals
+/// (the harmonic programs' DEFORM.TXT); 0 when the file cannot be opened.
+int countNodalResultLines(const std::string& path);
+
+/// The "IFLAG n" values of the run log that are not 0.
+std::vector<int> failedSolutionSteps(const std::string& path);
+
+}  // namespace batch
