@@ -77,6 +77,22 @@ TEST(Postprocessor, ProgramRunFillsAtMostSlots4To35) {
   EXPECT_DOUBLE_EQ(m.Nodes.get(1)->Results[36], 0.0);
 }
 
+TEST(Postprocessor, FailingLibraryIsReportedAndTheDirectoryRestored) {
+  TestFolder solvers;
+  model::Object_2D m;
+  addNodes(m);
+  RecordingMessages messages;
+  const auto before = std::filesystem::current_path();
+  ::setenv("TORVIS_TEST_POSTPROC_THROW", "1", 1);
+  const auto list = plugin_host::RunPostprocessor(
+      testPlugin("postproc_library.so"), solvers.path().string() + "/", m, {}, messages, nullptr);
+  ::unsetenv("TORVIS_TEST_POSTPROC_THROW");
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  EXPECT_EQ(list, (std::vector<std::string>{"U", "V", "Phi"}));
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].text.rfind("Ошибка выполнения функции", 0), 0u);
+}
+
 TEST(Postprocessor, MissingLibraryIsReportedAndTheListHasTheThreeSolverSlots) {
   TestFolder solvers;
   writeFile(solvers / "UZ_old.txt", "9\n9\n9\n");

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentityCase{"no_identity.slv", true, false, false, -1, -1, "0.0", ""},
                       IdentityCase{"full_identity.slv", true, true, true, 7, 2, "3.14",
                                    "Тестовый модуль: " + std::string(200, '*')},
+                      // An exception during the queries leaves what was read so far, not valid.
+                      IdentityCase{"throwing_identity.slv", false, true, false, -1, -1, "0.0", ""},
                       IdentityCase{"does_not_exist.slv", false, false, false, -1, -1, "0.0", ""}));
 
 TEST(Wrapper, ExceptionsOfSolveAndMeshAreDiscardedAndTheDirectoryIsRestored) {
