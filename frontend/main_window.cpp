@@ -624,6 +624,7 @@ void TMainWindow::materialEditor() {
 
 void TMainWindow::pressTool(DrawTool tool) {
   pressDrawTool(*context_.state, tool);
+  if (geometry_ && geometry_->viewPort().Tools) geometry_->viewPort().Tools->showFor(tool);
   toolActions_[tool]->setChecked(true);
   modeActions_[context_.state->Action]->setChecked(true);
 }

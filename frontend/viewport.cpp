@@ -316,7 +316,9 @@ const char* ViewPort::unitName(int index) {
 
 void ViewPort::SetUnits(int index) {
   UnitsIndex = std::clamp(index, 0, 2);
-  if (UnitsChanged) UnitsChanged(std::string("(") + unitName(UnitsIndex) + ")");
+  const std::string label = std::string("(") + unitName(UnitsIndex) + ")";
+  if (Tools) Tools->setUnitLabel(label);
+  if (UnitsChanged) UnitsChanged(label);
 }
 
 void ViewPort::SaveView(bool takeMouse) {

@@ -21,6 +21,7 @@
 
 #include "frontend/editing_state.h"
 #include "frontend/picture.h"
+#include "frontend/tool_windows.h"
 #include "model/object_2d.h"
 
 class QPainter;
@@ -72,6 +73,8 @@ class ViewPort {
   std::function<void(double x, double y)> PointerMoved;
   /// Receives "(мм)", "(см)" or "(м)" when the unit changes.
   std::function<void(const std::string& label)> UnitsChanged;
+  /// This viewport's tool windows (not owned; may be null).
+  ToolWindows* Tools = nullptr;
   /// Draws the post-processing view; without it the result mode shows the mesh.
   std::function<void(ViewPort&)> ResultsRedraw;
 

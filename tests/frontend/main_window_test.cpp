@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -193,15 +195,38 @@ TEST(MainWindow, DeleteActsOnTheActiveToolOnly) {
   EXPECT_EQ(p.model.Edges.Count(), 2) << "only 4-1 is left, renumbered to 3-1";
 }
 
+TEST(MainWindow, DeleteKeyWorksInEveryChildWindow) {
+  Program p("deletekey");
+  p.square();
+  p.model.Vertices.get(4)->Selected = true;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(p.window->meshWindow()->picture(), &press);
+  EXPECT_EQ(p.model.Vertices.Count(), 4) << "the point tool is active at start";
+  EXPECT_EQ(p.model.Edges.Count(), 3);
+}
+
+struct FakeToolWindows : frontend::ToolWindows {
+  void showFor(frontend::DrawTool tool) override { shown.push_back(tool); }
+  void setUnitLabel(const std::string& l) override { label = l; }
+  std::vector<frontend::DrawTool> shown;
+  std::string label;
+};
+
 TEST(MainWindow, UnitSwitchRelabelsOnly) {
   Program p("units");
   p.square();
+  FakeToolWindows tools;
+  p.window->geometryWindow()->viewPort().Tools = &tools;
+  p.act("Отрезок")->trigger();
+  EXPECT_EQ(tools.shown, std::vector<frontend::DrawTool>{frontend::dtSegment});
   p.window->unitSelector()->setCurrentIndex(0);
   for (auto* f : p.window->viewPorts()) EXPECT_EQ(f->viewPort().UnitsIndex, 0);
   EXPECT_TRUE(p.window->areasWindow()->Measure->text().contains(QString::fromUtf8("(мм")));
   EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(2)->X), 10.0);
   EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(3)->Y), 10.0);
   EXPECT_EQ(p.window->unitSelector()->itemText(2), QString::fromUtf8("м"));
+  EXPECT_EQ(tools.label, "(мм)");
+  p.window->geometryWindow()->viewPort().Tools = nullptr;
 }
 
 TEST(MainWindow, ThreeDimensionalViewIsNotThere) {
