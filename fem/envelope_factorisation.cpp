@@ -26,22 +26,26 @@ FEM_KERNEL_CLONES void subtractScaled(double* y, const double* x, double s, long
 }
 
 /// Solves the rows first..i-1 of the factor for the entries of row i in
-/// place (unit diagonal when `unitDiagonal`).
+/// place (unit diagonal when `unitDiagonal`): the forward solution
+/// restricted to those rows. Entries before the first non-zero one stay as
+/// they are; a result that counts as zero is stored as an exact 0.
 void solveRow(EnvelopeMatrix& a, int i, bool unitDiagonal) {
   const int f = a.first(i);
   double* rowi = a.row(i);
-  // Leading zeros of the row stay zero.
   int k0 = f;
-  while (k0 < i && isZero(rowi[k0 - f])) {
-    rowi[k0 - f] = 0.0;
-    ++k0;
-  }
+  while (k0 < i && isZero(rowi[k0 - f])) ++k0;
+  int last = -1;  // last entry solved to a non-zero value
   for (int k = k0; k < i; ++k) {
     const int fk = a.first(k);
-    const int from = std::max(k0, fk);
+    const int from = std::max(f, fk);
     double s = rowi[k - f];
-    if (k > from) s -= dotProduct(a.row(k) + (from - fk), rowi + (from - f), k - from);
-    rowi[k - f] = isZero(s) ? 0.0 : (unitDiagonal ? s : s / a.DIAG[k]);
+    rowi[k - f] = 0.0;
+    if (k > from && last >= fk)
+      s -= dotProduct(a.row(k) + (from - fk), rowi + (from - f), k - from);
+    if (!isZero(s)) {
+      rowi[k - f] = unitDiagonal ? s : s / a.DIAG[k];
+      last = k;
+    }
   }
 }
 
