@@ -9,10 +9,12 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "exchange_model.h"
 #include "platform/caseless_file.h"
+#include "platform/ini_file.h"
 #include "plugin_host/plugin_command.h"
 #include "plugin_host/solver_dll.h"
 #include "test_folder.h"
@@ -85,6 +87,26 @@ TEST(PluginIdentity, DescriptionsGivenForTwoMembers) {
             "Нахождение собственных частот для плоских динамических задач");
   EXPECT_EQ(Torvis_Solver_DLL(plugin("axisstatic")).Description(),
             "Решатель для осесимметричных статических задач");
+}
+
+TEST(ShippedRegistry, OneTaskTypePerShippedSolverPlugin) {
+  const auto ini =
+      platform::IniFile::load(std::string(TORVIS_SOURCE_DIR) + "/data/torvis_tasks.ini");
+  const auto names = ini.sections();
+  ASSERT_EQ(names.size(), 5u);
+  std::set<std::string> solvers;
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    const std::string solver = ini.readString(name, "Solver", "");
+    solvers.insert(solver);
+    EXPECT_TRUE(std::filesystem::exists(std::string(TORVIS_SOLVERS_DIR) + "/" + solver));
+    EXPECT_EQ(ini.readString(name, "Triangulator", ""), "meshgen.slv");
+    EXPECT_EQ(ini.readString(name, "Postprocessor", "?"), "");
+    const bool eigen = solver == "planemodes.slv" || solver == "axismodes.slv";
+    EXPECT_EQ(ini.readInteger(name, "MultiValue", 0), eigen ? 1 : 0);
+  }
+  EXPECT_EQ(solvers, (std::set<std::string>{"planemodes.slv", "axismodes.slv", "axisstatic.slv",
+                                            "planeharm.slv", "axisharm.slv"}));
 }
 
 using SolverFamily = MessagesInstalled;
