@@ -498,3 +498,44 @@ TEST(OutputFormats, LinesOfTheLogCopiesAndResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A larger memory scheme only enlarges the working envelope's capacity.
+TEST(MemoryScheme, LargerSchemeGivesTheSameResultFile) {
+  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 5, 2}, fem::pzt4());
+  rollerSupports(deck);
+  potential(deck, kBottom, 0.0);
+  deck.conditions.edges[kTop].prescribed[2] = 2;
+  deck.conditions.edges[kTop].group = 1;
+  normalStress(deck, kTop, -1e6, -1e6);
+  deck.conditions.nodes = {record(2, {2, 0}, {0, 0}, {0, 0}, {0, 0}, 0.3)};
+  TempFolder a, b;
+  deck.KENV = 3;
+  solve("harmsolve_axis_ldlt", deck, a.path());
+  deck.KENV = 40;
+  solve("harmsolve_axis_ldlt", deck, b.path());
+  EXPECT_EQ(femtest::readFile(a.path() / "DEFORM.TXT"), femtest::readFile(b.path() / "DEFORM.TXT"));
+  EXPECT_GT(femtest::readFile(a.path() / "DEFORM.TXT").size(), 0u);
+}
+
+// A prescribed potential takes the first value of its pair at every node of
+// the edge; the second value is not interpolated.
+TEST(PrescribedPotential, FirstValueOfThePairHoldsAlongTheEdge) {
+  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 4, 2}, fem::pzt4());
+  rollerSupports(deck);
+  potential(deck, kBottom, 0.0);
+  potential(deck, kTop, 80.0);
+  deck.conditions.edges[kTop].values[5] = 20.0;
+  TempFolder dir;
+  const auto r = solve("harmsolve", deck, dir.path());
+  int top = 0;
+  for (const auto& n : r)
+    if (n.y == 0.002) {
+      EXPECT_NEAR(n.phi, 80.0, 1e-12);
+      ++top;
+    }
+  EXPECT_EQ(top, 9);
+}
+
+}  // namespace
