@@ -171,8 +171,9 @@ TEST_F(SolverFamily, EveryMemberRunsItsProgramAndStoresItsAnswer) {
 /// column and the lower middle square, material B (steel) the right column;
 /// the upper middle square is the hole H. The lower left corner is fixed,
 /// the lower right one held vertically, the right side carries a normal
-/// stress, the left side is an electrode, the bottom of A is grounded and
-/// the upper left side held at 10 V.
+/// stress, the bottom of the notch (nodes 7, 8) is an electrode, the bottom
+/// of A (nodes 1, 2, 3) is grounded and the upper left side (nodes 9, 10)
+/// held at 10 V.
 void buildNotchedPlate(model::Object_2D& m, double x0) {
   m.clear();
   const double gv[10][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2},
@@ -195,7 +196,7 @@ void buildNotchedPlate(model::Object_2D& m, double x0) {
       p.SigmaNKind = 1;
       p.SigmaN_s1 = p.SigmaN_s2 = 1e6;
     }
-    if (g == 9) p.PhiKind = 2;
+    if (g == 6) p.PhiKind = 2;
     if (g == 0 || g == 1) p.PhiKind = 1;
     if (g == 8) {
       p.PhiKind = 1;
@@ -345,6 +346,22 @@ TEST_P(RealPrograms, NodesGetExactlyWhatTheProgramWrote) {
     }
   }
   EXPECT_GT(largest, 0.0);  // the program computed something
+
+  // The conditions written into the exchange files reached the program.
+  auto slot = [&](int node, int k) { return m.Nodes.get(node)->Results[k]; };
+  double maxU = 0, maxPhi = 0;
+  for (int i = 1; i <= nodes; ++i) {
+    maxU = std::max({maxU, std::fabs(slot(i, 1)), std::fabs(slot(i, 2))});
+    maxPhi = std::max(maxPhi, std::fabs(slot(i, 3)));
+  }
+  EXPECT_LE(std::fabs(slot(1, 1)), 1e-9 * maxU);  // fixed corner
+  EXPECT_LE(std::fabs(slot(1, 2)), 1e-9 * maxU);
+  EXPECT_LE(std::fabs(slot(4, 2)), 1e-9 * maxU);       // held vertically
+  EXPECT_NEAR(slot(7, 3), slot(8, 3), 1e-6 * maxPhi);  // one electrode, one potential
+  if (!run.member.eigen) {
+    for (int node : {1, 2, 3}) EXPECT_NEAR(slot(node, 3), 0.0, 1e-6 * maxPhi) << node;
+    for (int node : {9, 10}) EXPECT_NEAR(slot(node, 3), 10.0, 1e-6 * maxPhi) << node;
+  }
 }
 
 const std::string kData19 =
