@@ -218,7 +218,6 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
   SinkGuard sink(messages);
   const std::string registry = plugin_host::registryPath(programFolder);
   checkTaskType(registry, arguments.taskType);
-  const std::string out = outputFolder(arguments);
 
   auto model = std::make_unique<model::Object_2D>();
   loadModel(*model, arguments.modelFile, messages);
@@ -230,6 +229,7 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
   checkReadyToSolve(*model);
   solve(*model, programFolder, arguments.taskType, messages);
 
+  const std::string out = outputFolder(arguments);
   const std::string stem = fs::path(arguments.modelFile).stem().string();
   const std::string title = "TORVIS: " + stem + ", " + arguments.taskType;
   try {

@@ -1,0 +1,285 @@
+// torvis-batch end to end: shape file -> mesh generator plug-in -> solver
+// plug-in -> solver program -> result files, each test in its own copy of
+// the program folder. Answers are checked against independently known
+// solutions; a test is skipped when a program or plug-in it needs has not
+// been built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/object_2d.h"
+#include "model/shape_file.h"
+#include "program_folder.h"
+
+namespace batch_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDist = TORVIS_DIST_DIR;
+const std::string kStaticAxis = "Осесимметричная статическая задача";
+const std::string kModesAxis = "Осесимметричная задача на собственные частоты";
+const std::string kHarmPlane = "Плоская гармоническая задача";
+
+/// Skips the test unless every named file of the program folder exists.
+#define REQUIRE_BUILT(...)                 \
+  for (const char* needed : {__VA_ARGS__}) \
+    if (!fs::exists(kDist / needed)) GTEST_SKIP() << "not built: " << needed
+
+std::string lastLine(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  const auto cut = t.rfind('\n');
+  return cut == std::string::npos ? t : t.substr(cut + 1);
+}
+
+// ---- command line ---------------------------------------------------------
+
+struct CommandCase {
+  std::vector<std::string> args;
+  int exitCode;
+  const char* fragment;  ///< expected in the last line of standard error (or in the output)
+};
+
+class BatchCommandLine : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(BatchCommandLine, ExitsWithTheStatusAndReason) {
+  REQUIRE_BUILT("torvis-batch");
+  const ProgramFolder folder(kDist);
+  const CommandCase& c = GetParam();
+  const auto run = folder.batch(c.args);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  const std::string where = c.exitCode == 0 ? run.out : lastLine(run.err);
+  EXPECT_NE(where.find(c.fragment), std::string::npos)
+      << "stdout: " << run.out << "\nstderr: " << run.err;
+  if (c.exitCode == 1) {
+    EXPECT_EQ(lastLine(run.err).rfind("torvis-batch: ошибка: ", 0), 0u) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchCommandLine,
+    ::testing::Values(
+        CommandCase{{"--help"}, 0, "--task"},
+        CommandCase{{"--summary", "examples/disc.sdo"}, 0, "Вершин: 4"},
+        CommandCase{{}, 2, "не указан файл модели"},
+        CommandCase{{"m.sdo"}, 2, "не указан тип задачи"},
+        CommandCase{{"m.sdo", "--task", "X", "--bogus"}, 2, "неизвестный ключ --bogus"},
+        CommandCase{{"m.sdo", "--task"}, 2, "после --task нужно значение"},
+        CommandCase{{"missing.sdo", "--task", kStaticAxis}, 1, "нет файла модели"},
+        CommandCase{{"examples/disc.sdo", "--task", "Nope"}, 1, "тип задачи \"Nope\" не найден"},
+        CommandCase{{"examples/disc.sdo", "--task", kStaticAxis, "--materials", "none.mb"},
+                    1,
+                    "нет базы материалов"}));
+
+// ---- models built here ------------------------------------------------------
+
+/// A rectangle (0,0)-(w,h) with edges 1 bottom, 2 right, 3 top, 4 on the
+/// axis x = 0, and one area of the given material.
+void rectangle(model::Object_2D& m, double w, double h, const std::string& material,
+               bool potential) {
+  m.Vertices.add(0, 0, 0);
+  m.Vertices.add(w, 0, 0);
+  m.Vertices.add(w, h, 0);
+  m.Vertices.add(0, h, 0);
+  for (int k = 1; k <= 4; ++k) m.Edges.add(k, k % 4 + 1);
+  m.Areas.addPoint(false, "Тело", w / 2, h / 2);
+  model::SubAreaPoint* a = m.Areas.get(1);
+  a->MaterialName = material;
+  a->Phi = potential ? 1 : 0;
+}
+
+/// Prescribes a displacement along y on an edge (the flag of the second
+/// displacement kind with the value in Un, as for an edge whose normal is y).
+void prescribeV(model::Object_2D& m, int edge, double value) {
+  model::EdgeProps& p = m.Edges.get(edge)->Props;
+  p.Ut = true;
+  p.Un_s1 = p.Un_s2 = value;
+}
+
+void prescribeU(model::Object_2D& m, int edge, double value) {
+  model::EdgeProps& p = m.Edges.get(edge)->Props;
+  p.Un = true;
+  p.Un_s1 = p.Un_s2 = value;
+}
+
+void potential(model::Object_2D& m, int edge, double value) {
+  model::EdgeProps& p = m.Edges.get(edge)->Props;
+  p.PhiKind = 1;
+  p.Phi_s1 = p.Phi_s2 = value;
+}
+
+fs::path save(const model::Object_2D& m, const ProgramFolder& folder, const std::string& name) {
+  const fs::path file = folder.path() / name;
+  EXPECT_TRUE(model::saveV40(m, file.string()));
+  return file;
+}
+
+// ---- known answers ------------------------------------------------------------
+
+TEST(Batch, ShippedPiezoDiscBetweenElectrodesStrainsByD31AndD33) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  const auto run = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("разбиение: узлов"), std::string::npos);
+  // PZT-4 disc, 1 mm thick, poled along the axis, 0 V below and 100 V on top:
+  // a free plate in the uniform field E3 = -100 V / 1 mm strains by
+  // S1 = d31 E3 (radially) and S3 = d33 E3 (through the thickness), with
+  // d31 = -123 pC/N and d33 = 289 pC/N (Berlincourt's PZT-4 data, as listed
+  // for the shipped materials base). The base's constants agree with these
+  // to 3-4 digits, so 1 % is allowed.
+  const double E3 = -100.0 / 1e-3;
+  const double s1 = -123e-12 * E3, s3 = 289e-12 * E3;
+  const auto rows = readCsv(folder.path() / "res" / "disc.csv");
+  ASSERT_GT(rows.size(), 4u);
+  const double v0 = rows[0][4];  // node 1 at (0, 0)
+  for (const auto& r : rows) {
+    const double x = r[1], y = r[2];
+    EXPECT_NEAR(r[3], s1 * x, 0.01 * std::fabs(s1) * 0.01) << "u at node " << r[0];
+    EXPECT_NEAR(r[4] - v0, s3 * y, 0.01 * std::fabs(s3) * 1e-3) << "v at node " << r[0];
+    EXPECT_NEAR(r[5], 100.0 * y / 1e-3, 1e-6) << "phi at node " << r[0];
+  }
+  const std::string vtk = readText(folder.path() / "res" / "disc.vtk");
+  EXPECT_NE(vtk.find("POINTS " + std::to_string(rows.size()) + " double"), std::string::npos);
+  EXPECT_NE(vtk.find("SCALARS Phi double 1"), std::string::npos);
+  EXPECT_NE(vtk.find("CELL_TYPES"), std::string::npos);
+}
+
+TEST(Batch, ElasticCylinderStretchedAlongItsAxisContractsByPoisson) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis");
+  const ProgramFolder folder(kDist);
+  // Steel cylinder, radius a = 10 mm, height h = 20 mm; the bottom held at
+  // v = 0, the top moved by delta, the axis at u = 0, the mantle free. The
+  // state is uniaxial stress: v = delta y / h, u = -nu delta r / h with the
+  // base's steel (E = 210 GPa, nu = 0.3, EN 1993-1-1). The fields are linear,
+  // so quadratic elements reproduce them to rounding.
+  const double a = 0.01, h = 0.02, delta = 1e-5, nu = 0.3;
+  model::Object_2D m;
+  rectangle(m, a, h, "Сталь", false);
+  prescribeV(m, 1, 0.0);
+  prescribeV(m, 3, delta);
+  prescribeU(m, 4, 0.0);
+  save(m, folder, "cylinder.sdo");
+  const auto run = folder.batch({"cylinder.sdo", "--task", kStaticAxis, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto rows = readCsv(folder.path() / "res" / "cylinder.csv");
+  ASSERT_GT(rows.size(), 4u);
+  for (const auto& r : rows) {
+    EXPECT_NEAR(r[3], -nu * delta * r[1] / h, 1e-6 * delta) << "u at node " << r[0];
+    EXPECT_NEAR(r[4], delta * r[2] / h, 1e-6 * delta) << "v at node " << r[0];
+  }
+}
+
+TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
+                "solvers/modes_axis");
+  const ProgramFolder folder(kDist);
+  // PZT-4 disc, diameter D = 20 mm, thickness 1 mm (D/t = 20), both faces
+  // electroded and shorted. Its first radial resonance is the planar
+  // frequency constant over the diameter, fr D = 2294 Hz m (thin-disc
+  // relation eta J0(eta) = (1 - sigma) J1(eta), IEEE Std 176, with PZT-4's
+  // s11E, s12E; see the materials notes): fr = 114.7 kHz. The thin-disc
+  // relation neglects the thickness, which lowers the frequency by well
+  // under 1 % at D/t = 20; 3 % is allowed.
+  const double a = 0.01, t = 0.001;
+  model::Object_2D m;
+  rectangle(m, a, t, "PZT-4", true);
+  potential(m, 1, 0.0);
+  potential(m, 3, 0.0);
+  prescribeU(m, 4, 0.0);
+  save(m, folder, "thin_disc.sdo");
+  // Eigenvalue request: one pass, 3 values nearest above omega = 6e5 rad/s
+  // (95 kHz, below the radial mode and far above the rigid axial shift).
+  writeText(folder.solvers() / "DATA19.TXT",
+            "    0\r\n 5000\r\n   10\r\n 3000\r\n 0.10000000000000D-07\r\n 0.60000000000000D+06\r\n"
+            "    3\r\n    1\r\n    1\r\n 0.00000000000000D+00\r\n 0.00000000000000D+00\r\n");
+  const auto run = folder.batch({"thin_disc.sdo", "--task", kModesAxis, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto modes = readCsv(folder.path() / "res" / "thin_disc_eigenfrequencies.csv");
+  ASSERT_FALSE(modes.empty());
+  const double expected = 2294.0 / (2 * a);
+  double nearest = 0;
+  for (const auto& r : modes) {
+    EXPECT_NEAR(r[2], r[1] / (2 * M_PI), 1e-9 * r[1]);
+    if (std::fabs(r[2] - expected) < std::fabs(nearest - expected)) nearest = r[2];
+  }
+  EXPECT_NEAR(nearest, expected, 0.03 * expected);
+  // One VTK file per mode with the frequency in its name and field data, and
+  // three columns per mode in the nodal CSV.
+  int vtkFiles = 0;
+  for (const auto& entry : fs::directory_iterator(folder.path() / "res")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("thin_disc_mode", 0) == 0 && name.size() > 6 &&
+        name.substr(name.size() - 6) == "Hz.vtk") {
+      ++vtkFiles;
+      EXPECT_NE(readText(entry.path()).find("frequency_Hz 1 1 double"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(vtkFiles, static_cast<int>(modes.size()));
+  const auto nodal = readCsv(folder.path() / "res" / "thin_disc.csv");
+  ASSERT_FALSE(nodal.empty());
+  EXPECT_EQ(nodal[0].size(), 3 + 3 * modes.size());
+}
+
+TEST(Batch, ShippedPlateWithHoleRunsThroughThePlaneSolver) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planeharm.slv", "solvers/planeharm",
+                "examples/plate_with_hole.sdo");
+  const ProgramFolder folder(kDist);
+  // Static run: plane strain, memory scheme 3, omega 0.
+  writeText(folder.solvers() / "plane_param.ini", "0\r\n3\r\n 0.00000000000000E+00\r\n");
+  const auto run =
+      folder.batch({"examples/plate_with_hole.sdo", "--task", kHarmPlane, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto rows = readCsv(folder.path() / "res" / "plate_with_hole.csv");
+  ASSERT_GT(rows.size(), 8u);
+  double largest = 0;
+  for (const auto& r : rows) {
+    // No node inside the hole (0.03..0.07 x 0.015..0.035).
+    EXPECT_FALSE(r[1] > 0.03 && r[1] < 0.07 && r[2] > 0.015 && r[2] < 0.035) << r[1] << " " << r[2];
+    largest = std::max({largest, std::fabs(r[3]), std::fabs(r[4])});
+  }
+  EXPECT_GT(largest, 0) << "the loaded plate moves";
+}
+
+// ---- failures that name their reason ------------------------------------------
+
+TEST(Batch, UnmeshableModelFailsWithTheTriangulatorsMessage) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv");
+  const ProgramFolder folder(kDist);
+  model::Object_2D m;
+  rectangle(m, 1, 1, "Сталь", false);
+  m.Edges.add(1, 3);
+  m.Edges.add(2, 4);  // crosses the edge 1-3
+  save(m, folder, "crossed.sdo");
+  const auto run = folder.batch({"crossed.sdo", "--task", kStaticAxis});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(lastLine(run.err).find("TORVIS триангулятор: Рёбра 5 и 6 пересекаются"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(folder.path() / "crossed_results"))
+      << "nothing is written for a failed run";
+}
+
+TEST(Batch, AreaWithoutAMaterialOfTheBaseIsRefusedBeforeSolving) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv");
+  const ProgramFolder folder(kDist);
+  model::Object_2D m;
+  rectangle(m, 1, 1, "Неизвестный сплав", false);
+  save(m, folder, "unknown.sdo");
+  const auto run = folder.batch({"unknown.sdo", "--task", kStaticAxis});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("материала \"Неизвестный сплав (=0)\" нет в базе"), std::string::npos)
+      << run.err;
+  EXPECT_NE(lastLine(run.err).find("Для области \"Тело\" не задан материал."), std::string::npos)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace batch_test

@@ -1,0 +1,42 @@
+#pragma once
+// A private copy of the built program folder for one test: the batch driver
+// finds torvis_tasks.ini, Materials.mb and the solvers folder beside itself
+// and the solvers exchange files there, so two tests never share a folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace batch_test {
+
+class ProgramFolder {
+ public:
+  /// Copies the program folder built at `distFolder` into a fresh temporary
+  /// folder (removed again by the destructor).
+  explicit ProgramFolder(const std::filesystem::path& distFolder);
+  ~ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  const std::filesystem::path& path() const { return root_; }
+  std::filesystem::path solvers() const { return root_ / "solvers"; }
+
+  struct Run {
+    int exitCode = -1;
+    std::string out;  ///< standard output
+    std::string err;  ///< standard error
+  };
+  /// Runs the copied torvis-batch with these arguments, the folder itself as
+  /// the current directory.
+  Run batch(const std::vector<std::string>& arguments) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+std::string readText(const std::filesystem::path& path);
+void writeText(const std::filesystem::path& path, const std::string& text);
+
+/// Rows of a CSV file after its header line, as numbers.
+std::vector<std::vector<double>> readCsv(const std::filesystem::path& path);
+
+}  // namespace batch_test
