@@ -12,11 +12,15 @@ TCommentWindow::TCommentWindow(model::Object_2D& model, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Text = new QPlainTextEdit(this);
+  reload();
+  layout->addWidget(Text);
+  resize(300, 200);
+}
+
+void TCommentWindow::reload() {
   QStringList lines;
   for (const auto& line : model_.Comments) lines << QString::fromStdString(line);
   Text->setPlainText(lines.join('\n'));
-  layout->addWidget(Text);
-  resize(300, 200);
 }
 
 TCommentWindow::~TCommentWindow() {

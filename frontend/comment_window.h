@@ -18,6 +18,8 @@ class TCommentWindow : public QWidget {
   ~TCommentWindow() override;
   /// Writes the text's lines into the model's comment.
   void storeLines();
+  /// Shows the model's comment lines again (after the model was cleared or read).
+  void reload();
   QPlainTextEdit* Text = nullptr;
   /// Called when the user closes the window itself (the menu check goes off).
   std::function<void()> Closed;

@@ -413,6 +413,7 @@ void TMainWindow::newTask() {
                               platform::UserMessages::Buttons::OkCancel))
     return;
   context_.model->clear();
+  if (comment_) comment_->reload();
   if (result_) result_->EigenList->clear();
   if (areas_) {
     areas_->CurrentArea = -1;
@@ -424,6 +425,7 @@ void TMainWindow::newTask() {
 bool TMainWindow::loadFile(const QString& path) {
   const bool ok = model::loadShapeFile(*context_.model, path.toStdString(), *context_.messages);
   if (context_.base) model::reconnectMaterials(*context_.model, *context_.base, *context_.messages);
+  if (comment_) comment_->reload();
   redrawAll(true);
   if (areas_) {
     areas_->CurrentArea = -1;
@@ -710,6 +712,11 @@ void TMainWindow::placeFloatingWindows() {
 
 void TMainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  placeFloatingWindows();
+}
+
+void TMainWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
   placeFloatingWindows();
 }
 

@@ -273,6 +273,13 @@ TEST(MainWindow, CommentLinesGoBackIntoTheModel) {
   p.act("Комментарий")->setChecked(false);
   EXPECT_EQ(p.window->commentWindow(), nullptr);
   EXPECT_EQ(p.model.Comments, (std::vector<std::string>{"one", "two"}));
+  // An open comment window follows "Новая задача" instead of keeping old lines.
+  p.act("Комментарий")->setChecked(true);
+  p.messages.answers = {true};
+  p.window->newTask();
+  EXPECT_TRUE(p.window->commentWindow()->Text->toPlainText().isEmpty());
+  p.act("Комментарий")->setChecked(false);
+  EXPECT_TRUE(p.model.Comments.empty());
 }
 
 TEST(ComputeChecks, MeshAndMaterialsFirst) {
