@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 /// A PZT-4 plate (or disc section) 40 mm x 10 mm: grounded bottom
 /// electrode, 100 V on the top electrode, roller supports on the left and
 /// bottom sides, a pressure on the right side, 20 kHz.
-fem::SolverInput plateDeck(int ny, fem::Geometry geometry) {
+fem::SolverInput plateDeck(int ny) {
   fem::RectangleSpec spec;
   spec.width = 0.04;
   spec.height = 0.01;
@@ -40,7 +40,6 @@ fem::SolverInput plateDeck(int ny, fem::Geometry geometry) {
   edges[2].values[4] = edges[2].values[5] = 100.0;
   edges[1].load[0] = 1;  // right: pressure
   edges[1].values[6] = edges[1].values[7] = -1e5;
-  (void)geometry;
   return deck;
 }
 
@@ -49,7 +48,7 @@ void runOne(int ny, fem::Geometry geometry, fem::FactorisationKind kind) {
       fs::temp_directory_path() /
       ("torvis_harmonic_bench_" + std::to_string(getpid()) + "_" + std::to_string(ny));
   fs::create_directories(dir);
-  fem::writeSolverInput(dir, plateDeck(ny, geometry));
+  fem::writeSolverInput(dir, plateDeck(ny));
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {

@@ -539,3 +539,43 @@ TEST(PrescribedPotential, FirstValueOfThePairHoldsAlongTheEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// Axisymmetric elastic cylinder (radius 0.02, height 0.01) under uniform
+// pressure on a face, supported on the axis (u = 0) and the bottom (v = 0).
+// The edge loads act per unit area of the surface of revolution, so the
+// stress state is uniform and the strains follow from Hooke's law.
+struct PressureCase {
+  const char* name;
+  int side;
+  double err, ezz;  // strains per unit p/E
+};
+
+class AxisymmetricPressure : public ::testing::TestWithParam<PressureCase> {};
+
+TEST_P(AxisymmetricPressure, GivesTheUniformStrainOfHookesLaw) {
+  const double E = 1e11, nu = 0.3, p = 1e7;
+  fem::SolverInput deck =
+      fem::rectangleDeck({0.0, 0.0, 0.02, 0.01, 5, 3}, fem::isotropicElastic(E, nu, 7800));
+  rollerSupports(deck);
+  normalStress(deck, GetParam().side, -p, -p);
+  TempFolder dir;
+  const auto r = solve("harmsolve_axis", deck, dir.path());
+  const double er = GetParam().err * p / E, ez = GetParam().ezz * p / E;
+  const double scale = std::max(std::fabs(er) * 0.02, std::fabs(ez) * 0.01);
+  for (const auto& n : r) {
+    EXPECT_NEAR(n.u, er * n.x, kLoadTolerance * scale);
+    EXPECT_NEAR(n.v, ez * n.y, kLoadTolerance * scale);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, AxisymmetricPressure,
+                         ::testing::Values(
+                             // Pressure on the top face: sigma_zz = -p.
+                             PressureCase{"Top", kTop, 0.3, -1.0},
+                             // Pressure on the outer cylinder: sigma_rr = sigma_tt = -p.
+                             PressureCase{"Outer", kRight, -(1 - 0.3), 2 * 0.3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
