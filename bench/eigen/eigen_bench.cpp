@@ -20,71 +20,20 @@
 #include "fem/eigen/eigen_program.h"
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
+#include "fem/rectangle_deck.h"
 
 namespace {
 
-fem::MaterialInput pzt4() {
-  fem::MaterialInput m;
-  m.MFLAG = {true, true, false, true, false, false};
-  m.density = 7500.0;
-  const double c11 = 139.00e9, c12 = 77.84e9, c13 = 74.28e9, c33 = 115.41e9, c44 = 25.64e9,
-               c66 = 30.58e9;
-  const double C[6][6] = {{c11, c12, c13, 0, 0, 0}, {c12, c11, c13, 0, 0, 0},
-                          {c13, c13, c33, 0, 0, 0}, {0, 0, 0, c44, 0, 0},
-                          {0, 0, 0, 0, c44, 0},     {0, 0, 0, 0, 0, c66}};
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) m.C[i][j] = C[i][j];
-  m.e[0][4] = m.e[1][3] = 12.718;
-  m.e[2][0] = m.e[2][1] = -5.203;
-  m.e[2][2] = 15.080;
-  m.eps[0][0] = m.eps[1][1] = 6.752e-9;
-  m.eps[2][2] = 5.872e-9;
-  return m;
-}
-
-/// The disc's cross-section 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm, faces grounded.
+/// The disc's cross-section 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm, both faces grounded.
 fem::SolverInput discDeck(int nx, int ny) {
-  fem::SolverInput in;
-  fem::Mesh& mesh = in.mesh;
-  const double a = 0.01, t = 0.001;
-  auto node = [&](int i, int j) { return j * (nx + 1) + i; };
-  for (int j = 0; j <= ny; ++j)
-    for (int i = 0; i <= nx; ++i)
-      mesh.COORD.insert(mesh.COORD.end(), {a * i / nx, t * j / ny, 0.0});
-  mesh.NCORN = mesh.NFULL = (nx + 1) * (ny + 1);
-  // Edges: horizontal, vertical and diagonal per cell; faces z = 0 and z = t
-  // carry boundary records 0 and 1.
-  std::vector<int> hor((nx) * (ny + 1)), ver((nx + 1) * ny), dia(nx * ny);
-  auto add = [&](int p, int q, int record) {
-    mesh.EDGE.push_back({p, q, -1, record});
-    return static_cast<int>(mesh.EDGE.size()) - 1;
-  };
-  for (int j = 0; j <= ny; ++j)
-    for (int i = 0; i < nx; ++i)
-      hor[j * nx + i] = add(node(i, j), node(i + 1, j), j == 0 ? 0 : j == ny ? 1 : -1);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i <= nx; ++i) ver[j * (nx + 1) + i] = add(node(i, j), node(i, j + 1), -1);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) dia[j * nx + i] = add(node(i, j), node(i + 1, j + 1), -1);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const int b = hor[j * nx + i], tp = hor[(j + 1) * nx + i], l = ver[j * (nx + 1) + i],
-                r = ver[j * (nx + 1) + i + 1], d = dia[j * nx + i];
-      mesh.ELEM.push_back({b, r, d, j == 0 ? 1 : 0});
-      mesh.ELEM.push_back({d, tp, l, j == ny - 1 ? 1 : 0});
-      mesh.EMAT.push_back(0);
-      mesh.EMAT.push_back(0);
-    }
-  mesh.NEDGE = static_cast<int>(mesh.EDGE.size());
-  mesh.NELEM = static_cast<int>(mesh.ELEM.size());
-  in.materials.push_back(pzt4());
-  for (int face = 0; face < 2; ++face) {
-    fem::EdgeRecord r;
-    r.start = face == 0 ? node(0, 0) : node(nx, ny);
-    r.end = face == 0 ? node(nx, 0) : node(0, ny);
-    r.prescribed[2] = 1;
-    in.conditions.edges.push_back(r);
-  }
+  fem::RectangleSpec spec;
+  spec.width = 0.01;
+  spec.height = 0.001;
+  spec.nx = nx;
+  spec.ny = ny;
+  fem::SolverInput in = fem::rectangleDeck(spec, fem::pzt4());
+  in.conditions.edges[0].prescribed[2] = 1;  // z = 0
+  in.conditions.edges[2].prescribed[2] = 1;  // z = t
   return in;
 }
 

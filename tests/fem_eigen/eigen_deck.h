@@ -15,8 +15,9 @@ namespace fem_eigen_test {
 enum Side { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
 /// A rectangle [x0, x0+width] × [y0, y0+height] split into nx × ny cells of
-/// two triangles each, one material; conditions.edges holds four records
-/// (one per side, no condition set).
+/// two triangles each, one material; the four corners are nodes 0..3
+/// (bottom-left, bottom-right, top-right, top-left) and conditions.edges
+/// holds four records (one per side, no condition set).
 fem::SolverInput rectangleDeck(double x0, double y0, double width, double height, int nx, int ny,
                                const fem::MaterialInput& material, int KPLANE = 0);
 

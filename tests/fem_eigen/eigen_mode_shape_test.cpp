@@ -84,7 +84,7 @@ TEST(EigenModeShapes, LocalFrameSupportMovesOnlyAlongItsTangent) {
   d.conditions.edges[Left].prescribed = {1, 1, 0};
   const double angle = 0.3;
   fem::NodeRecord roller;
-  roller.node = 8;  // lower right corner of the 9 × 3 corner grid
+  roller.node = 1;  // lower right corner
   roller.dispKind = {2, 0};
   roller.c = std::cos(angle);
   roller.s = std::sin(angle);
@@ -98,8 +98,8 @@ TEST(EigenModeShapes, LocalFrameSupportMovesOnlyAlongItsTangent) {
   const ProgramRun run = runProgram("modes_plane", folder);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::vector<NodeValues> mode = firstMode(folder / "DEFORMf.TXT");
-  ASSERT_GT(mode.size(), 8u);
-  const NodeValues& p = mode[8];
+  ASSERT_GT(mode.size(), 1u);
+  const NodeValues& p = mode[1];
   const double normal = p.u * roller.c + p.v * roller.s;
   const double tangential = -p.u * roller.s + p.v * roller.c;
   EXPECT_GT(std::fabs(tangential), 0.0);

@@ -104,7 +104,7 @@ TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
   clamped.conditions.edges[Left].prescribed = {1, 1, 0};
   fem::SolverInput rotated = clamped;  // a roller in the local frame at one corner
   fem::NodeRecord roller;
-  roller.node = 8;  // lower right corner
+  roller.node = 1;  // lower right corner
   roller.dispKind = {2, 0};
   roller.c = std::cos(0.3);
   roller.s = std::sin(0.3);
