@@ -314,7 +314,7 @@ class Baund {
   void applyLoads() {
     const int n = A_.NEQNS;
     for (int j = 0; j < n; ++j)
-      if (fixed_[j] == 0 && !isZero(load_[j])) rhs_[j] += load_[j];
+      if (fixed_[j] == 0 && load_[j] != 0.0) rhs_[j] += load_[j];
     for (const RotatedSupport& r : rotated_) {
       const double lu = load_[r.q], lv = load_[r.q + 1];
       load_[r.q] = load_[r.q + 1] = 0.0;

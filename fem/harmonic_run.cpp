@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -47,6 +48,14 @@ void checkEnvelopeFits(long long envsze) {
     throw std::runtime_error("the envelope of " + std::to_string(envsze) + " entries needs " +
                              std::to_string(static_cast<long long>(needed / 1e6)) +
                              " MB, more than this machine's memory");
+}
+
+/// Power of two that brings the largest entry of b near 1 (0 for b = 0).
+int rhsShift(const std::vector<double>& b) {
+  double largest = 0.0;
+  for (double v : b) largest = std::max(largest, std::fabs(v));
+  if (largest == 0.0 || !std::isfinite(largest)) return 0;
+  return -std::ilogb(largest);
 }
 
 void run(const std::filesystem::path& folder, const HarmonicOptions& options, PhaseTimes& times) {
@@ -118,7 +127,15 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, Ph
   SolveFlags flags;
   flags.factor = factorisation->factorise(A);
   times.factorisation = clock.lap();
+  // The solution steps treat |x| below about 1e-16 as zero. That is meant
+  // against the unit diagonal of the scaled matrix, but the right-hand side
+  // carries the units of the loads: a model with tiny loads in SI units
+  // would lose them all. Solving for RHS * 2^k with its largest entry near
+  // 1 (exact in binary) keeps the test relative to the loads.
+  const int shift = rhsShift(RHS);
+  for (double& b : RHS) b = std::ldexp(b, shift);
   factorisation->solve(A, RHS, flags);
+  for (double& b : RHS) b = std::ldexp(b, -shift);
   log.iflag(flags.factor);
   log.iflag(flags.forward);
   log.iflag(flags.pivot);

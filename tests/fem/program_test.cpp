@@ -579,3 +579,25 @@ INSTANTIATE_TEST_SUITE_P(Faces, AxisymmetricPressure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Linear problems scale: a load of 1e-12 Pa (its nodal forces are far below
+// the solver's zero threshold of about 1e-16) gives the tension answer
+// scaled down, not a zero solution.
+TEST(TinyLoads, AreSolvedLikeLargeOnes) {
+  const double E = 200e9, nu = 0.3, sigma = 1e-12;
+  fem::SolverInput deck =
+      fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, fem::isotropicElastic(E, nu, 7800));
+  rollerSupports(deck);
+  normalStress(deck, kRight, sigma, sigma);
+  TempFolder dir;
+  const auto r = solve("harmsolve", deck, dir.path());
+  const double ex = sigma * (1 - nu * nu) / E, ey = -sigma * nu * (1 + nu) / E;
+  for (const auto& n : r) {
+    EXPECT_NEAR(n.u, ex * n.x, kLoadTolerance * ex);
+    EXPECT_NEAR(n.v, ey * n.y, kLoadTolerance * ex);
+  }
+}
+
+}  // namespace
