@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <numbers>
 
 #include "eigen_deck.h"
@@ -54,13 +53,19 @@ double maxAbs(const std::vector<double>& v) {
 }
 
 // Longitudinal modes of a free bar: f_n = n·c/(2L), c = √(E/ρ) in plane
-// stress. Tolerance 0.3 %: the one-dimensional bar speed neglects lateral
-// inertia (Love's correction ν²n²π²h²/(24L²) stays below 1e-3 for n ≤ 3 at
-// h/L = 1/20), and the quadratic elements' discretisation error is far below.
+// stress, lowered by the lateral inertia of the Poisson contraction (Love's
+// rod theory): ω_n ≈ ω_n0·(1 − ν²n²π²k²/(2L²)) with k² = h²/12 for the
+// rectangular section, a correction of 9e-5·n² here. The test allows 1e-4
+// relative around the corrected value: the next term of the dispersion is of
+// order (nπh/L)⁴·ν²/100 ≤ 5e-5 for n ≤ 3 and the discretisation error of the
+// quadratic elements is smaller still. Without the correction the values lie
+// within 0.1 % of n·c/(2L).
 TEST(EigenPrograms, PlaneStressBarLongitudinalModesAtNcOver2L) {
-  const double c = std::sqrt(kSteelE / kSteelRho), L = 0.2;
+  const double c = std::sqrt(kSteelE / kSteelRho), L = 0.2, h = 0.01;
   for (int n = 1; n <= 3; ++n) {
-    const double expected = 2 * std::numbers::pi * n * c / (2 * L);
+    const double pi = std::numbers::pi;
+    const double love = 1.0 - kSteelNu * kSteelNu * n * n * pi * pi * (h * h / 12) / (2 * L * L);
+    const double expected = 2 * pi * n * c / (2 * L) * love;
     const auto folder = freshFolder("bar");
     fem::writeSolverInput(folder, steelBar());
     EigenRequestDeck r;
@@ -78,9 +83,7 @@ TEST(EigenPrograms, PlaneStressBarLongitudinalModesAtNcOver2L) {
     for (int j = 0; j < 3; ++j)
       if (maxAbs(modes[j].u) > 5 * maxAbs(modes[j].v)) longitudinal = j;
     ASSERT_GE(longitudinal, 0) << "no longitudinal mode near n = " << n;
-    EXPECT_NEAR(omega[longitudinal], expected, 3e-3 * expected) << "n = " << n;
-    std::cout << "bar mode " << n << ": omega / (n pi c / L) = " << omega[longitudinal] / expected
-              << "\n";
+    EXPECT_NEAR(omega[longitudinal], expected, 1e-4 * expected) << "n = " << n;
   }
 }
 
@@ -223,9 +226,10 @@ double radialMode(const fem::SolverInput& deck, double shift, std::string* failu
 
 // Thin disc, radial mode: fr·D = 2294 Hz·m short-circuited, fa·D = 2646 Hz·m
 // with one face a floating electrode (PZT-4). The constants are thin-disc
-// limits (plane stress through the thickness, uniform field); at t/D = 1/20
-// the finite thickness shifts the frequency by well under 1 %, so the test
-// allows 1.5 %.
+// limits (plane stress through the thickness, uniform field, rounded to four
+// digits); at t/D = 1/20 the finite thickness lowers the frequency by a few
+// tenths of a per cent (the program gives 2292 and 2645 Hz·m), so the test
+// allows 1 %.
 TEST(EigenPrograms, PztDiscRadialResonanceAndAntiresonance) {
   const double D = 0.02;
   struct Case {
@@ -237,9 +241,7 @@ TEST(EigenPrograms, PztDiscRadialResonanceAndAntiresonance) {
     std::string failure;
     const double omega = radialMode(pztDisc(c.open, 1.0), 0.9 * expected, &failure);
     ASSERT_TRUE(failure.empty()) << failure;
-    EXPECT_NEAR(omega, expected, 0.015 * expected) << (c.open ? "open" : "short");
-    std::cout << (c.open ? "open" : "short") << " f*D = " << omega * D / (2 * std::numbers::pi)
-              << " Hz*m (thin-disc constant " << c.constant << ")\n";
+    EXPECT_NEAR(omega, expected, 0.01 * expected) << (c.open ? "open" : "short");
   }
 }
 
