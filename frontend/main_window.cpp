@@ -617,6 +617,12 @@ void TMainWindow::taskManager() {
   if (!taskTypesLoaded_) close();
 }
 
+void TMainWindow::setMaterials(materials::MaterialObject* base, std::function<void()> openEditor) {
+  context_.base = base;
+  context_.openMaterialEditor = std::move(openEditor);
+  for (TViewPortForm* f : viewPorts()) f->setMaterialBase(base);
+}
+
 void TMainWindow::materialEditor() {
   if (context_.openMaterialEditor) context_.openMaterialEditor();
   for (TViewPortForm* f : viewPorts()) f->LoadMaterialNames();

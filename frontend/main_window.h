@@ -73,10 +73,7 @@ class TMainWindow : public QMainWindow {
 
   /// Connects the materials base and the editor that owns it (created after
   /// the main window at start-up).
-  void setMaterials(materials::MaterialObject* base, std::function<void()> openEditor) {
-    context_.base = base;
-    context_.openMaterialEditor = std::move(openEditor);
-  }
+  void setMaterials(materials::MaterialObject* base, std::function<void()> openEditor);
   /// Creates the four viewport windows in start-up order (mesh, areas,
   /// result, geometry) and the windows that belong to them.
   void createViewPorts();

@@ -88,6 +88,11 @@ class TViewPortForm : public QWidget {
   void SelectArea(int a);
   /// Fills the material selector from the materials base.
   void LoadMaterialNames();
+  /// Connects the materials base (not owned) and fills the selector from it.
+  void setMaterialBase(materials::MaterialObject* base) {
+    context_.base = base;
+    LoadMaterialNames();
+  }
   /// Called after a mouse edit changed the model: every other window redraws.
   std::function<void()> RefreshOtherWindows;
   /// Sets the unit label of the element-size field.

@@ -418,6 +418,36 @@ TEST(AreaPanel, SameModeChangesNothing) {
   EXPECT_DOUBLE_EQ(static_cast<double>(f->viewPort().View.ScaleX), 4.0);
 }
 
+TEST(AreaPanel, MaterialChoiceCopiesTheRecordFromTheBase) {
+  Program p("material");
+  const fs::path base = p.folder / "Materials.mb";
+  fs::copy_file(fs::path(TORVIS_SOURCE_DIR) / "data" / "Materials.mb", base);
+  materials::MaterialObject object;
+  object.openBase(base.string());
+  ASSERT_TRUE(object.isOpen());
+  bool editorShown = false;
+  p.window->setMaterials(&object, [&] { editorShown = true; });
+  p.act("Редактор материалов")->trigger();
+  EXPECT_TRUE(editorShown);
+  auto* f = p.window->areasWindow();
+  std::vector<std::pair<std::string, int>> names;
+  object.listNames(names);
+  ASSERT_GE(names.size(), 2u);
+  ASSERT_EQ(f->AreaMaterialName->count(), static_cast<int>(names.size()))
+      << "every selector is rebuilt after the editor";
+  p.areas({"A"});
+  p.model.Nodes.append(std::make_unique<model::VertexRecord>());
+  f->SelectArea(1);
+  EXPECT_TRUE(frontend::computeBlocker(p.model).has_value());
+  f->AreaMaterialName->setCurrentIndex(1);
+  const auto* area = p.model.Areas.get(1);
+  EXPECT_EQ(area->MaterialName, names[1].first);
+  EXPECT_EQ(area->MaterialIndex, names[1].second);
+  EXPECT_EQ(area->Material.Name, names[1].first);
+  EXPECT_FALSE(frontend::computeBlocker(p.model).has_value());
+  EXPECT_EQ(f->AreaList->item(0)->text().toStdString(), "A   (" + names[1].first + ")");
+}
+
 // ---------------------------------------------------------------- tables
 
 TEST(MeshTables, RowsFollowTheListsWithOneBlankRow) {
