@@ -80,6 +80,15 @@ class Ldlt final : public EnvelopeFactorisation {
 
 }  // namespace
 
+double factorisationFlops(const EnvelopeMatrix& a) {
+  double flops = 0.0;
+  for (int i = 0; i < a.NEQNS; ++i) {
+    const int f = a.first(i);
+    for (int k = f; k < i; ++k) flops += 2.0 * (k - std::max(f, a.first(k))) + 4.0;
+  }
+  return flops;
+}
+
 std::vector<double> scaleFactors(const std::vector<double>& diag) {
   std::vector<double> s(diag.size());
   for (std::size_t i = 0; i < diag.size(); ++i) {

@@ -63,6 +63,10 @@ int forwardSolve(const EnvelopeMatrix& a, std::vector<double>& rhs);
 int pivotSolve(const std::vector<double>& pivots, std::vector<double>& rhs);
 int backSolve(const EnvelopeMatrix& a, std::vector<double>& rhs);
 
+/// Floating-point operations of factorising `a` (two per multiply-add of
+/// the row solves, plus the pivot updates), counted from its profile.
+double factorisationFlops(const EnvelopeMatrix& a);
+
 /// Dot product of two contiguous arrays (the factorisation's kernel).
 double dotProduct(const double* a, const double* b, long n);
 

@@ -58,7 +58,8 @@ int rhsShift(const std::vector<double>& b) {
   return -std::ilogb(largest);
 }
 
-void run(const std::filesystem::path& folder, const HarmonicOptions& options, PhaseTimes& times) {
+void run(const std::filesystem::path& folder, const HarmonicOptions& options, bool measure,
+         PhaseTimes& times) {
   Stopwatch clock;
   RunLog log;
 
@@ -117,7 +118,7 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, Ph
   const BoundaryOutput bout = applyBoundaryConditions(bin, A, RHS);
   log.afterBaund(neqns, A.ENVSZE() + 1);
   times.ENVSZE_BAUND = A.ENVSZE();
-  for (int i = 0; i < neqns; ++i) times.factorisationFlops += 1.0 * A.width(i) * A.width(i);
+  if (measure) times.factorisationFlops = factorisationFlops(A);
   times.conditions = clock.lap();
 
   // 6. Scale, factorise, solve.
@@ -176,11 +177,12 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, Ph
 
 int runHarmonic(const std::filesystem::path& folder, const HarmonicOptions& options,
                 std::ostream& err, PhaseTimes* times) {
-  PhaseTimes local;
   try {
     // Result files of an earlier run must not pass for this run's results.
     for (const char* name : kOutputs) writeTextFile(folder, name, std::string());
-    run(folder, options, times ? *times : local);
+    PhaseTimes measured;
+    run(folder, options, times != nullptr, measured);
+    if (times) *times = measured;
     return 0;
   } catch (const InputError& e) {
     err << "Input error: " << e.what() << std::endl;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 /// A PZT-4 plate (or disc section) 40 mm x 10 mm: grounded bottom
 /// electrode, 100 V on the top electrode, roller supports on the left and
 /// bottom sides, a pressure on the right side, 20 kHz.
-fem::SolverInput plateDeck(int ny) {
+fem::SolverInput plateDeck(int ny, bool floatingTop) {
   fem::RectangleSpec spec;
   spec.width = 0.04;
   spec.height = 0.01;
@@ -40,15 +40,31 @@ fem::SolverInput plateDeck(int ny) {
   edges[2].values[4] = edges[2].values[5] = 100.0;
   edges[1].load[0] = 1;  // right: pressure
   edges[1].values[6] = edges[1].values[7] = -1e5;
+  if (floatingTop) {
+    // Open-circuit top electrode (one unknown potential) under pressure and
+    // a support in a rotated frame at the top-right corner: both widen the
+    // working envelope.
+    edges[2].prescribed[2] = 2;
+    edges[2].group = 1;
+    edges[2].values[4] = edges[2].values[5] = 0.0;
+    edges[2].load[0] = 1;
+    edges[2].values[6] = edges[2].values[7] = -1e5;
+    fem::NodeRecord corner;
+    corner.node = 2;
+    corner.dispKind = {2, 0};
+    corner.c = 0.8;
+    corner.s = 0.6;
+    deck.conditions.nodes = {corner};
+  }
   return deck;
 }
 
-void runOne(int ny, fem::Geometry geometry, fem::FactorisationKind kind) {
+void runOne(int ny, fem::Geometry geometry, fem::FactorisationKind kind, bool floatingTop = false) {
   const fs::path dir =
       fs::temp_directory_path() /
       ("torvis_harmonic_bench_" + std::to_string(getpid()) + "_" + std::to_string(ny));
   fs::create_directories(dir);
-  fem::writeSolverInput(dir, plateDeck(ny));
+  fem::writeSolverInput(dir, plateDeck(ny, floatingTop));
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
@@ -95,6 +111,12 @@ int main(int argc, char** argv) {
       if (neqns > largest) break;
       runOne(ny, geometry, fem::FactorisationKind::Ldlt);
     }
+  }
+  std::printf("\nOpen-circuit top electrode and a rotated support, plane geometry, LDLT\n");
+  for (int ny : sizes) {
+    const long neqns = 3L * (8L * ny + 1) * (2L * ny + 1);
+    if (neqns > largest) break;
+    runOne(ny, fem::Geometry::Plane, fem::FactorisationKind::Ldlt, true);
   }
   std::printf("\nSigned square-root factorisation, plane geometry\n");
   for (int ny : {18, 36}) runOne(ny, fem::Geometry::Plane, fem::FactorisationKind::SignedSqrt);
