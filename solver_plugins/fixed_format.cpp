@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace solver_plugins {
@@ -49,11 +50,12 @@ std::string formatR(long double value) {
 std::string formatEcho(double value) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "% .14E", value);
-  std::string text = buf;
-  const auto e = text.find('E');
-  std::string digits = text.substr(e + 2);
-  while (digits.size() < 4) digits.insert(0, "0");
-  return text.substr(0, e + 2) + digits;
+  const char* e = std::strchr(buf, 'E');
+  const int exponent = std::atoi(e + 1);
+  char out[64];
+  std::snprintf(out, sizeof out, "%.*sE%c%04d", static_cast<int>(e - buf), buf,
+                exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  return out;
 }
 
 std::string shortestDecimal(double value) {
@@ -70,9 +72,12 @@ std::string shortestDecimal(double value) {
     std::string digits;
     for (char c : mantissa)
       if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    return (negative ? "-0.0000" : "0.0000") + digits;
+    std::string out = negative ? "-0.0000" : "0.0000";
+    out.append(digits);
+    return out;
   }
-  return mantissa + "E" + std::to_string(exponent);
+  mantissa.append("E").append(std::to_string(exponent));
+  return mantissa;
 }
 
 bool parseInteger(const std::string& text, long long& value) {
