@@ -6,6 +6,7 @@
 
 #include "fem/exchange_files.h"
 #include "fem/mesh_completion.h"
+#include "fem/rectangle_deck.h"
 
 namespace {
 
@@ -85,6 +86,31 @@ TEST(NodeAdjacency, ClockwiseEdgesStillGiveCounterClockwiseCorners) {
   fem::completeMesh(mesh);
   // Corners 0, 2, 1; midsides of 0-2 (edge 2), 2-1 (edge 1), 1-0 (edge 0).
   EXPECT_EQ(fem::triangleNodes(mesh, 0), (std::array<int, 6>{0, 2, 1, 5, 4, 3}));
+}
+
+TEST(NodeAdjacency, SameListsAsScanningAllTrianglesPerNode) {
+  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 3.0, 2.0, 5, 4}, fem::pzt4());
+  fem::completeMesh(deck.mesh);
+  const fem::Mesh& mesh = deck.mesh;
+  const fem::Adjacency adj = fem::nodeAdjacency(mesh);
+  // Reference: for each node, scan every triangle; collect the nodes of the
+  // three edges of those that contain it, each once, sorted.
+  for (int n = 0; n < mesh.NFULL; ++n) {
+    std::vector<int> expected;
+    for (int t = 0; t < mesh.NELEM; ++t) {
+      std::vector<int> nodes;
+      for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) nodes.push_back(mesh.EDGE[mesh.ELEM[t][k]][j]);
+      if (std::find(nodes.begin(), nodes.end(), n) == nodes.end()) continue;
+      for (int v : nodes)
+        if (v != n && std::find(expected.begin(), expected.end(), v) == expected.end())
+          expected.push_back(v);
+    }
+    std::sort(expected.begin(), expected.end());
+    const std::vector<int> got(adj.list.begin() + adj.index[n],
+                               adj.list.begin() + adj.index[n + 1]);
+    EXPECT_EQ(got, expected) << "node " << n;
+  }
 }
 
 }  // namespace
