@@ -7,7 +7,13 @@
 
 #include "fem/eigen/eigen_program.h"
 
+// OpenBLAS, when it is the BLAS in use, would start worker threads for the
+// Lanczos basis updates; the vectors are too short for them to pay, and the
+// solver programs run single-threaded.
+extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+
 int main() {
+  if (openblas_set_num_threads) openblas_set_num_threads(1);
   const fem::Geometry geometry =
       TORVIS_EIGEN_AXISYMMETRIC ? fem::Geometry::Axisymmetric : fem::Geometry::Plane;
   std::error_code ec;

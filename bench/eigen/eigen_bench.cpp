@@ -79,7 +79,10 @@ int runOne(int nx, int ny) {
 
 }  // namespace
 
+extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+
 int main(int argc, char** argv) {
+  if (openblas_set_num_threads) openblas_set_num_threads(1);  // as the programs do
   if (argc == 3) return runOne(std::atoi(argv[1]), std::atoi(argv[2]));
   std::printf(
       "PZT-4 disc 20 x 1 mm, both faces grounded, NEV = 6 above 3.6e5 rad/s; seconds per phase\n");

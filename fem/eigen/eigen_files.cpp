@@ -1,6 +1,9 @@
 #include "fem/eigen/eigen_files.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "fem/fortran_io.h"
@@ -18,22 +21,40 @@ class LineFile {
     platform::removeCaseVariants(path_);
     out_.open(path_, std::ios::binary | std::ios::trunc);
     if (!out_) throw std::runtime_error(path_.filename().string() + ": cannot be created");
+    buffer_.reserve(kChunk + 256);
   }
-  ~LineFile() { out_.flush(); }
-  void line(const std::string& text) { out_ << text << kLineEnd; }
+  void line(const std::string& text) {
+    buffer_ += text;
+    endLine();
+  }
   void integer(long long v) { line(formatIWide(v, 5)); }
-  void real(double v) { line(formatE(v, 21, 14, 'D')); }
+  void real(double v) {
+    appendFortranD21(buffer_, v);
+    endLine();
+  }
   void reals(const double* v, size_t count) {
     for (size_t i = 0; i < count; ++i) real(v[i]);
   }
   void close() {
+    flush();
     out_.close();
     if (!out_) throw std::runtime_error(path_.filename().string() + ": write failed");
   }
 
  private:
+  static constexpr size_t kChunk = 1 << 20;
+  void endLine() {
+    buffer_ += kLineEnd;
+    if (buffer_.size() >= kChunk) flush();
+  }
+  void flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
   std::filesystem::path path_;
   std::ofstream out_;
+  std::string buffer_;
 };
 
 /// Envelope index in the files' 1-based form: XENV(i) = xenv[i-1] + 1.
@@ -63,6 +84,35 @@ void writeIntegers(const std::filesystem::path& folder, const std::string& name,
 }
 
 }  // namespace
+
+void appendFortranD21(std::string& out, double value) {
+  if (value == 0.0) {
+    out += " 0.00000000000000D+00";
+    return;
+  }
+  char digits[32];
+  const int length =
+      std::isfinite(value) ? std::snprintf(digits, sizeof digits, "%.13e", std::fabs(value)) : 0;
+  // digits: d.ddddddddddddde±XX; Fortran form ±0.dddddddddddddd D±XX with
+  // the decimal exponent one higher.
+  const int exponent = length > 16 ? std::atoi(digits + 16) + 1 : 1000;
+  if (length < 19 || exponent > 99 || exponent < -99) {
+    out += formatE(value, 21, 14, 'D');
+    return;
+  }
+  char text[21];
+  text[0] = value < 0 ? '-' : ' ';
+  text[1] = '0';
+  text[2] = '.';
+  text[3] = digits[0];
+  std::memcpy(text + 4, digits + 2, 13);
+  text[17] = 'D';
+  text[18] = exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  text[19] = static_cast<char>('0' + magnitude / 10);
+  text[20] = static_cast<char>('0' + magnitude % 10);
+  out.append(text, 21);
+}
 
 void writeScratchFiles(const std::filesystem::path& folder, const EnvelopeMatrix& k,
                        const EnvelopeMatrix& m, const std::vector<double>& sign,

@@ -60,6 +60,10 @@ void writeRawVectors(const std::filesystem::path& folder, const std::vector<Pass
 void writePassCount(const std::filesystem::path& folder, int passes);
 void writeModeShapes(const std::filesystem::path& folder, const std::vector<ModeShape>& modes);
 
+/// Appends `value` in the form "(D21.14)" (" 0.12345678901234D+05"), the same
+/// text as formatE(value, 21, 14, 'D'), without building a string per value.
+void appendFortranD21(std::string& out, double value);
+
 /// The nodal line of node `number` (1-based), without its line end.
 std::string nodalLine(int number, double u, double v, double phi);
 
