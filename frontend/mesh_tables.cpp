@@ -40,6 +40,7 @@ TMeshTableWindow::TMeshTableWindow(MeshTable kind, const model::Object_2D& model
   Grid->setHorizontalHeaderLabels(layout.titles);
   for (int c = 0; c < layout.widths.size(); ++c) Grid->setColumnWidth(c, layout.widths[c]);
   Grid->verticalHeader()->hide();
+  Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 4);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->setStyleSheet(

@@ -56,6 +56,7 @@ TTaskManager::TTaskManager(std::string exeFolder, platform::UserMessages& messag
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel(u("Типы задач:"), this));
   TaskList = new QListWidget(this);
+  TaskList->setMinimumWidth(280);
   left->addWidget(TaskList, 1);
   AddTaskBtn = new QPushButton(u("Добавить тип"), this);
   DelTaskBtn = new QPushButton(u("Удалить тип"), this);
@@ -74,8 +75,12 @@ TTaskManager::TTaskManager(std::string exeFolder, platform::UserMessages& messag
   DLLList->setHorizontalHeaderLabels({u("Файл"), u("Описание"), u("Дата создания"), u("Версия"),
                                       u("Решатель"), u("Триангулятор"), u("Постпроцессор")});
   const int widths[7] = {120, 200, 90, 45, 55, 80, 80};
-  for (int c = 0; c < 7; ++c) DLLList->setColumnWidth(c, widths[c]);
+  // The widths are for a 13-pixel font; larger fonts widen them in proportion.
+  const double scale = std::max(1.0, DLLList->fontMetrics().height() / 13.0);
+  for (int c = 0; c < 7; ++c) DLLList->setColumnWidth(c, static_cast<int>(widths[c] * scale));
   DLLList->verticalHeader()->hide();
+  DLLList->verticalHeader()->setDefaultSectionSize(DLLList->fontMetrics().height() + 6);
+  DLLList->setWordWrap(false);
   DLLList->setSelectionBehavior(QAbstractItemView::SelectRows);
   DLLList->setSelectionMode(QAbstractItemView::SingleSelection);
   DLLList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -126,7 +131,7 @@ TTaskManager::TTaskManager(std::string exeFolder, platform::UserMessages& messag
   connect(SetMeshBuilder, &QPushButton::clicked, this, [this] { setRole(5); });
   connect(SetSolver, &QPushButton::clicked, this, [this] { setRole(4); });
   connect(CloseBtn, &QPushButton::clicked, this, [this] { accept(); });
-  resize(860, 380);
+  resize(static_cast<int>(300 + 700 * scale), 400);
 }
 
 TTaskManager::~TTaskManager() = default;
