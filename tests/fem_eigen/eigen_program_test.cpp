@@ -444,3 +444,31 @@ TEST(EigenPrograms, SweepEndsWhenNoValueLiesAboveTheShift) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fem_eigen_test;
+
+// A request the library cannot serve (NEV not below NCV ≤ N, here a model of
+// 18 unknowns asked for 18 values) prints the library's error texts, makes
+// no pass and still ends normally.
+TEST(EigenPrograms, LibraryErrorIsReportedAndNoPassCounted) {
+  const auto folder = freshFolder("tiny");
+  fem::writeSolverInput(folder, rectangleDeck(0, 0, 0.01, 0.01, 1, 1,
+                                              isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
+  EigenRequestDeck r;
+  r.maxEigenvalues = 20;
+  r.nev = 18;
+  r.part = 3;
+  r.shift = 1000.0;
+  writeEigenRequest(folder, r);
+  const ProgramRun run = runProgram("modes_plane", folder);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.console.find(" Error with _saupd, info = -3\n"), std::string::npos) << run.console;
+  EXPECT_NE(run.console.find(" Check the documentation of _saupd \n"), std::string::npos);
+  EXPECT_EQ(readLines(folder / "DATA300.TXT"), std::vector<std::string>{"    0"});
+  EXPECT_TRUE(readLines(folder / "DATA1000.TXT").empty());
+  EXPECT_TRUE(readLines(folder / "DEFORM.TXT").empty());
+}
+
+}  // namespace
