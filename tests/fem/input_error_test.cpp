@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "fem/rectangle_deck.h"
 #include "solver_run.h"
@@ -146,6 +147,50 @@ TEST(InputErrors, TheSameDeckWithALargerMemorySchemeRuns) {
   fem::writeSolverInput(dir.path(), deck);
   const auto r = femtest::runProgram("harmsolve_ldlt", dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged decks (cut files, changed characters) end with an input error or
+// a result, never with a crash: the exit status is 0 or 1.
+TEST(InputErrors, DamagedDecksNeverCrashTheProgram) {
+  const char* files[] = {"DATA1.TXT",  "data11.txt", "data12.txt", "data13.txt",
+                         "DATA14.TXT", "DATA15.TXT", "DATA16.TXT", "CC.TXT",
+                         "GRF.TXT",    "GRVF.TXT",   "gr.txt",     "grusf.txt"};
+  std::mt19937 rng(2024);
+  fem::SolverInput deck = plate();
+  deck.conditions.edges[2].prescribed[2] = 2;
+  deck.conditions.edges[2].group = 1;
+  fem::NodeRecord corner;
+  corner.node = 2;
+  corner.dispKind = {2, 0};
+  corner.c = 0.6;
+  corner.s = 0.8;
+  deck.conditions.nodes = {corner};
+  for (int trial = 0; trial < 36; ++trial) {
+    TempFolder dir;
+    fem::writeSolverInput(dir.path(), deck);
+    const fs::path file = dir.path() / files[trial % 12];
+    std::string text = femtest::readFile(file);
+    if (text.empty()) continue;
+    std::uniform_int_distribution<std::size_t> pos(0, text.size() - 1);
+    if (trial % 3 == 0) {
+      text.resize(pos(rng));
+    } else {
+      const char replacements[] = "0123456789-+. ET9\n";
+      for (int k = 0; k < 3; ++k) text[pos(rng)] = replacements[rng() % (sizeof replacements - 1)];
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const auto r = femtest::runProgram("harmsolve_ldlt", dir.path());
+    EXPECT_TRUE(r.status == 0 || r.status == 1)
+        << files[trial % 12] << " trial " << trial << " status " << r.status << "\n"
+        << r.err;
+    if (r.status == 1) {
+      EXPECT_EQ(fs::file_size(dir.path() / "DEFORM.TXT"), 0u);
+    }
+  }
 }
 
 }  // namespace
