@@ -29,86 +29,112 @@ void lap(Clock::time_point& start, double& slot) {
   start = now;
 }
 
-int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& console,
-        EigenRunReport& report) {
+/// Everything the formation phase builds and the later steps read.
+struct Formation {
+  SolverInput input;
+  DofNumbering dofs;
+  std::vector<int> PERM;
+  std::vector<ReducedMaterial> reduced;
+  EnvelopeMatrix K, M;  ///< constrained stiffness and mass, one envelope
+  ConstrainedPair constrained;
+  CondensedSystem condensed;
+};
+
+/// 1. Reading, numbering, ordering, assembly, conditions and the split.
+void formationPhase(const std::filesystem::path& folder, Geometry geometry, Formation& f,
+                    EigenRunReport& report) {
   auto clock = Clock::now();
-  clearResultFiles(folder);
-  const EigenRequest request = readEigenRequest(folder);
-  SolverInput input = readSolverInput(folder);
+  f.input = readSolverInput(folder);
   lap(clock, report.readSeconds);
 
-  // Numbering, ordering and envelope.
-  Mesh& mesh = input.mesh;
+  Mesh& mesh = f.input.mesh;
   completeMesh(mesh);
   const Adjacency nodeAdj = nodeAdjacency(mesh);
   const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
-  const DofNumbering dofs = numberDofs(mesh, input.materials);
-  const Adjacency dofAdj = dofAdjacency(nodeAdj, dofs);
-  std::vector<int> PERM, INVP;
-  dofOrder(dofs, nodePerm, PERM, INVP);
-  const std::vector<long long> XENV = envelopeIndex(dofAdj, PERM, INVP);
+  f.dofs = numberDofs(mesh, f.input.materials);
+  const Adjacency dofAdj = dofAdjacency(nodeAdj, f.dofs);
+  std::vector<int> INVP;
+  dofOrder(f.dofs, nodePerm, f.PERM, INVP);
+  const std::vector<long long> XENV = envelopeIndex(dofAdj, f.PERM, INVP);
   lap(clock, report.orderSeconds);
 
-  // Stiffness and mass apart.
-  std::vector<ReducedMaterial> reduced;
-  for (const MaterialInput& m : input.materials)
-    reduced.push_back(reduceMaterial(m, geometry, input.KPLANE));
-  EnvelopeMatrix K = zeroEnvelope(XENV);
-  EnvelopeMatrix M = zeroEnvelope(XENV);
-  assemble(mesh, input.materials, reduced, dofs, INVP, geometry, K, M);
+  for (const MaterialInput& m : f.input.materials)
+    f.reduced.push_back(reduceMaterial(m, geometry, f.input.KPLANE));
+  f.K = zeroEnvelope(XENV);
+  f.M = zeroEnvelope(XENV);
+  assemble(mesh, f.input.materials, f.reduced, f.dofs, INVP, geometry, f.K, f.M);
   lap(clock, report.assemblySeconds);
 
-  // Conditions on both matrices, and the roles of the equations.
-  const ConstrainedPair constrained = applyEigenConditions(input, dofs, PERM, INVP, geometry, K, M);
+  f.constrained = applyEigenConditions(f.input, f.dofs, f.PERM, INVP, geometry, f.K, f.M);
   lap(clock, report.conditionSeconds);
 
-  const CondensedSystem condensed =
-      condense(K, M, constrained.roles, constrained.layout.electrodeMembers);
+  f.condensed = condense(f.K, f.M, f.constrained.roles, f.constrained.layout.electrodeMembers);
   lap(clock, report.condensationSeconds);
+}
+
+/// 2. The scratch files of the condensed problem.
+void writeScratch(const std::filesystem::path& folder, const Formation& f,
+                  const EigenScale& scale) {
+  std::vector<double> sign(f.dofs.NEQNS, 1.0);
+  for (int i = 0; i < f.dofs.NEQNS; ++i)
+    if (f.dofs.DOFKIND[f.PERM[i]] == 4) sign[i] = -1.0;
+  writeScratchFiles(folder, f.K, f.M, sign, f.condensed, scale);
+}
+
+/// 3. Frequencies, raw vectors, pass count, mode shapes, run log, copies.
+int writeResults(const std::filesystem::path& folder, const Formation& f,
+                 const EigenPhaseResult& phase, const EigenScale& scale) {
+  const int nu = f.condensed.nu();
+  writeFrequencies(folder, phase.passes);
+  writeRawVectors(folder, phase.passes, nu);
+  writePassCount(folder, phase.passCount);
+  std::vector<ModeShape> modes;
+  for (const PassResult& pass : phase.passes)
+    for (size_t j = 0; nu > 0 && j * nu < pass.vectors.size(); ++j)
+      modes.push_back(rebuildModeShape(f.condensed, pass.vectors.data() + j * nu,
+                                       f.constrained.layout, f.dofs, f.PERM));
+  writeModeShapes(folder, modes);
+  writeTextFile(folder, "REZULT1.TXT",
+                runLogText(f.input.OMEGA, scale, f.condensed.choleskyFlag, modes));
+  const Mesh& mesh = f.input.mesh;
+  writeTextFile(folder, "DATA21.TXT", coordinateCopy(mesh));
+  writeTextFile(folder, "DATA22.TXT", edgeCopy(mesh));
+  writeTextFile(folder, "DATA23.TXT", triangleCopy(mesh));
+  writeTextFile(folder, "DATA24.TXT", kindCopy(f.input.materials));
+  writeTextFile(folder, "DATA25.TXT", triangleMaterialCopy(mesh));
+  writeTextFile(folder, "DATA26.TXT", angleCopy(f.input.materials));
+  writeTextFile(folder, "CONST2.txt", reducedConstants(f.reduced));
+  return static_cast<int>(modes.size());
+}
+
+int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& console,
+        EigenRunReport& report) {
+  clearResultFiles(folder);
+  const EigenRequest request = readEigenRequest(folder);
+  Formation f;
+  formationPhase(folder, geometry, f, report);
   const EigenScale scale;
-  std::vector<double> sign(dofs.NEQNS, 1.0);
-  for (int i = 0; i < dofs.NEQNS; ++i)
-    if (dofs.DOFKIND[PERM[i]] == 4) sign[i] = -1.0;
-  writeScratchFiles(folder, K, M, sign, condensed, scale);
+  auto clock = Clock::now();
+  writeScratch(folder, f, scale);
   lap(clock, report.scratchSeconds);
 
-  const EigenPhaseResult phase = runEigenPhase(K, M, condensed, request, scale, console);
+  const EigenPhaseResult phase = runEigenPhase(f.K, f.M, f.condensed, request, scale, console);
   for (const PassStatistics& p : phase.statistics) {
     report.factorSeconds += p.factorSeconds;
     report.lanczosSeconds += p.lanczosSeconds;
     report.opCount += p.opCount;
   }
   clock = Clock::now();
-
-  writeFrequencies(folder, phase.passes);
-  writeRawVectors(folder, phase.passes, condensed.nu());
-  writePassCount(folder, phase.passCount);
-  std::vector<ModeShape> modes;
-  for (const PassResult& pass : phase.passes)
-    for (size_t j = 0; j * condensed.nu() < pass.vectors.size() && condensed.nu() > 0; ++j)
-      modes.push_back(rebuildModeShape(condensed, pass.vectors.data() + j * condensed.nu(),
-                                       constrained.layout, dofs, PERM));
-  writeModeShapes(folder, modes);
-  writeTextFile(folder, "REZULT1.TXT",
-                runLogText(input.OMEGA, scale, condensed.choleskyFlag, modes));
-  // Copies of the completed tables and the reduced constants.
-  writeTextFile(folder, "DATA21.TXT", coordinateCopy(mesh));
-  writeTextFile(folder, "DATA22.TXT", edgeCopy(mesh));
-  writeTextFile(folder, "DATA23.TXT", triangleCopy(mesh));
-  writeTextFile(folder, "DATA24.TXT", kindCopy(input.materials));
-  writeTextFile(folder, "DATA25.TXT", triangleMaterialCopy(mesh));
-  writeTextFile(folder, "DATA26.TXT", angleCopy(input.materials));
-  writeTextFile(folder, "CONST2.txt", reducedConstants(reduced));
+  report.modes = writeResults(folder, f, phase, scale);
   lap(clock, report.resultSeconds);
 
-  report.nfull = mesh.NFULL;
-  report.neqns = dofs.NEQNS;
-  report.nu = condensed.nu();
-  report.nphi = condensed.nphi();
-  report.nc = condensed.nc();
-  report.envelopeSize = K.ENVSZE();
+  report.nfull = f.input.mesh.NFULL;
+  report.neqns = f.dofs.NEQNS;
+  report.nu = f.condensed.nu();
+  report.nphi = f.condensed.nphi();
+  report.nc = f.condensed.nc();
+  report.envelopeSize = f.K.ENVSZE();
   report.passes = phase.passCount;
-  report.modes = static_cast<int>(modes.size());
   return 0;
 }
 
