@@ -62,9 +62,9 @@ struct MeshOptions {
   /// is guaranteed to end for bounds up to about 20.7 degrees (the circumradius
   /// to shortest edge ratio sqrt(2)) and works in practice up to about 33.
   double minAngleDeg = 20.7;
-  /// Refuse to go on beyond this many mesh nodes (protects memory and time
-  /// against an absurdly small MaxArea).
-  int maxNodes = 2000000;
+  /// Refuse to go on beyond this many mesh nodes (protects memory, about
+  /// 250 bytes a node, and time against an absurdly small MaxArea).
+  int maxNodes = 1000000;
 };
 
 /// The mesh: nodes 0..vertices-1 are the domain vertices in order.

@@ -225,10 +225,13 @@ double meshedArea(const CDT& cdt, const Regions& regions, const PlanarDomain& do
   return nodes;
 }
 
-MeshFailure tooFine(int maxNodes, const std::string& busiest) {
-  return failure(MeshFailure::Kind::TooFine,
-                 "Разбиение получилось бы слишком мелким (более " + std::to_string(maxNodes) +
-                     " узлов). Увеличьте наибольшую площадь элемента области \"" + busiest + "\".");
+/// `duringRefinement`: the size bounds alone would have allowed the mesh, so
+/// the angle bound (or tiny features of the geometry) made it grow.
+MeshFailure tooFine(int maxNodes, const std::string& busiest, bool duringRefinement) {
+  std::string text = "Разбиение получилось бы слишком мелким (более " + std::to_string(maxNodes) +
+                     " узлов). Увеличьте наибольшую площадь элемента области \"" + busiest + "\"";
+  text += duringRefinement ? " или уменьшите наименьший угол в параметрах триангулятора." : ".";
+  return failure(MeshFailure::Kind::TooFine, text);
 }
 
 /// Marks the faces to mesh and runs Delaunay refinement.
@@ -239,7 +242,7 @@ std::optional<MeshFailure> refine(CDT& cdt, const Regions& regions, const Planar
 
   std::string busiest;
   if (meshedArea(cdt, regions, domain, busiest) > options.maxNodes)
-    return tooFine(options.maxNodes, busiest);
+    return tooFine(options.maxNodes, busiest, false);
 
   const double angle = std::clamp(options.minAngleDeg, 0.0, 34.0) * M_PI / 180.0;
   SizeLookup lookup(cdt, regions);
@@ -250,7 +253,7 @@ std::optional<MeshFailure> refine(CDT& cdt, const Regions& regions, const Planar
   while (mesher.step_by_step_refine_mesh()) {
     if ((++steps & 1023u) == 0 &&
         cdt.number_of_vertices() > static_cast<std::size_t>(options.maxNodes))
-      return tooFine(options.maxNodes, busiest);
+      return tooFine(options.maxNodes, busiest, true);
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "result_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -48,7 +49,14 @@ void writeVtk(const std::string& path, const model::Object_2D& model, const Noda
               const std::vector<std::pair<std::string, double>>& fieldData) {
   std::ostringstream out;
   const int points = nodeCount(model);
-  out << "# vtk DataFile Version 3.0\n" << title << "\nASCII\nDATASET UNSTRUCTURED_GRID\n";
+  // The title is one line of at most 256 bytes, cut between UTF-8 characters.
+  std::size_t cut = std::min<std::size_t>(title.size(), 255);
+  while (cut > 0 && cut < title.size() && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+    --cut;
+  std::string header(title, 0, cut);
+  std::replace(header.begin(), header.end(), '\n', ' ');
+  std::replace(header.begin(), header.end(), '\r', ' ');
+  out << "# vtk DataFile Version 3.0\n" << header << "\nASCII\nDATASET UNSTRUCTURED_GRID\n";
   if (!fieldData.empty()) {
     out << "FIELD FieldData " << fieldData.size() << '\n';
     for (const auto& [name, value] : fieldData)
@@ -89,7 +97,8 @@ void writeNodalCsv(const std::string& path, const model::Object_2D& model,
   std::ostringstream out;
   out << "node,x,y";
   for (std::size_t s = 0; s < sets.size(); ++s) {
-    const std::string suffix = sets.size() > 1 ? "_" + std::to_string(s + 1) : "";
+    std::string suffix;
+    if (sets.size() > 1) suffix = '_' + std::to_string(s + 1);
     out << ",U" << suffix << ",V" << suffix << ",Phi" << suffix;
   }
   out << '\n';

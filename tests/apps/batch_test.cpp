@@ -40,6 +40,7 @@ std::string lastLine(const std::string& text) {
 // ---- command line ---------------------------------------------------------
 
 struct CommandCase {
+  const char* name;
   std::vector<std::string> args;
   int exitCode;
   const char* fragment;  ///< expected in the last line of standard error (or in the output)
@@ -64,17 +65,23 @@ TEST_P(BatchCommandLine, ExitsWithTheStatusAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchCommandLine,
     ::testing::Values(
-        CommandCase{{"--help"}, 0, "--task"},
-        CommandCase{{"--summary", "examples/disc.sdo"}, 0, "Вершин: 4"},
-        CommandCase{{}, 2, "не указан файл модели"},
-        CommandCase{{"m.sdo"}, 2, "не указан тип задачи"},
-        CommandCase{{"m.sdo", "--task", "X", "--bogus"}, 2, "неизвестный ключ --bogus"},
-        CommandCase{{"m.sdo", "--task"}, 2, "после --task нужно значение"},
-        CommandCase{{"missing.sdo", "--task", kStaticAxis}, 1, "нет файла модели"},
-        CommandCase{{"examples/disc.sdo", "--task", "Nope"}, 1, "тип задачи \"Nope\" не найден"},
-        CommandCase{{"examples/disc.sdo", "--task", kStaticAxis, "--materials", "none.mb"},
+        CommandCase{"help", {"--help"}, 0, "--task"},
+        CommandCase{"summary", {"--summary", "examples/disc.sdo"}, 0, "Вершин: 4"},
+        CommandCase{"no_arguments", {}, 2, "не указан файл модели"},
+        CommandCase{"no_task", {"m.sdo"}, 2, "не указан тип задачи"},
+        CommandCase{
+            "unknown_option", {"m.sdo", "--task", "X", "--bogus"}, 2, "неизвестный ключ --bogus"},
+        CommandCase{"option_without_value", {"m.sdo", "--task"}, 2, "после --task нужно значение"},
+        CommandCase{"missing_model", {"missing.sdo", "--task", kStaticAxis}, 1, "нет файла модели"},
+        CommandCase{"unknown_task",
+                    {"examples/disc.sdo", "--task", "Nope"},
                     1,
-                    "нет базы материалов"}));
+                    "тип задачи \"Nope\" не найден"},
+        CommandCase{"missing_materials_base",
+                    {"examples/disc.sdo", "--task", kStaticAxis, "--materials", "none.mb"},
+                    1,
+                    "нет базы материалов"}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 // ---- models built here ------------------------------------------------------
 

@@ -106,8 +106,9 @@ TEST(RegionMesher, TwoAreasGetTheirNumbersAndTheSharedEdgeIsMarked) {
   }
   EXPECT_GE(interface, 1);
   const std::vector<int> use = edgeUse(m);
-  for (std::size_t e = 0; e < m.edges.size(); ++e)
+  for (std::size_t e = 0; e < m.edges.size(); ++e) {
     if (m.edges[e].mark == cut) EXPECT_EQ(use[e], 2) << "an interface edge is shared by both areas";
+  }
 }
 
 /// Distance from p to the Bezier curve: dense sampling, then golden-section
