@@ -26,12 +26,12 @@ namespace fs = std::filesystem;
 /// electrode, 100 V on the top electrode, roller supports on the left and
 /// bottom sides, a pressure on the right side, 20 kHz.
 fem::SolverInput plateDeck(int ny, bool floatingTop) {
-  fem::RectangleSpec spec;
-  spec.width = 0.04;
-  spec.height = 0.01;
-  spec.nx = 4 * ny;
-  spec.ny = ny;
-  fem::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
+  fem::RectangleSpec plate;
+  plate.width = 0.04;
+  plate.height = 0.01;
+  plate.nx = 4 * ny;
+  plate.ny = ny;
+  fem::SolverInput deck = fem::rectangleDeck(plate, fem::pzt4());
   deck.OMEGA = 2 * 3.141592653589793 * 20e3;
   auto& edges = deck.conditions.edges;
   edges[3].prescribed[0] = 1;       // left: u = 0 (the axis for a disc)
