@@ -52,38 +52,50 @@ double maxAbs(const std::vector<double>& v) {
   return m;
 }
 
-// Longitudinal modes of a free bar: f_n = n·c/(2L), c = √(E/ρ) in plane
-// stress, lowered by the lateral inertia of the Poisson contraction (Love's
-// rod theory): ω_n ≈ ω_n0·(1 − ν²n²π²k²/(2L²)) with k² = h²/12 for the
-// rectangular section, a correction of 9e-5·n² here. The test allows 1e-4
-// relative around the corrected value: the next term of the dispersion is of
-// order (nπh/L)⁴·ν²/100 ≤ 5e-5 for n ≤ 3 and the discretisation error of the
-// quadratic elements is smaller still. Without the correction the values lie
-// within 0.1 % of n·c/(2L).
-TEST(EigenPrograms, PlaneStressBarLongitudinalModesAtNcOver2L) {
-  const double c = std::sqrt(kSteelE / kSteelRho), L = 0.2, h = 0.01;
-  for (int n = 1; n <= 3; ++n) {
-    const double pi = std::numbers::pi;
-    const double love = 1.0 - kSteelNu * kSteelNu * n * n * pi * pi * (h * h / 12) / (2 * L * L);
-    const double expected = 2 * pi * n * c / (2 * L) * love;
-    const auto folder = freshFolder("bar");
-    fem::writeSolverInput(folder, steelBar());
-    EigenRequestDeck r;
-    r.shift = 0.98 * expected;
-    r.nev = 3;
-    r.part = 1;  // LA: the values just above the shift
-    writeEigenRequest(folder, r);
-    const ProgramRun run = runProgram("modes_plane", folder);
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::vector<double> omega = readReals(folder / "DATA1000.TXT");
-    const std::vector<ModeBlock> modes = readModeBlocks(folder / "DEFORMf.TXT");
-    ASSERT_EQ(omega.size(), 3u);
-    ASSERT_EQ(modes.size(), 3u);
-    int longitudinal = -1;
-    for (int j = 0; j < 3; ++j)
-      if (maxAbs(modes[j].u) > 5 * maxAbs(modes[j].v)) longitudinal = j;
-    ASSERT_GE(longitudinal, 0) << "no longitudinal mode near n = " << n;
-    EXPECT_NEAR(omega[longitudinal], expected, 1e-4 * expected) << "n = " << n;
+// Longitudinal modes of a free bar: f_n = n·c/(2L) with c = √(E'/ρ),
+// lowered by the lateral inertia of the Poisson contraction (Love's rod
+// theory): ω_n ≈ ω_n0·(1 − ν'²n²π²k²/(2L²)), k² = h²/12 for the rectangular
+// section. In plane stress (line 1 of the parameter file 2) E' = E, ν' = ν;
+// in plane strain (any other value) E' = E/(1−ν²), ν' = ν/(1−ν). The test
+// allows 2e-4 relative around the corrected value: the next term of the
+// dispersion is of order (nπh/L)⁴·ν'²/100 ≤ 1e-4 for n ≤ 3 and the
+// discretisation error of the quadratic elements is smaller still. Without
+// the correction the values lie within 0.2 % of n·c/(2L).
+TEST(EigenPrograms, BarLongitudinalModesAtNcOver2LInPlaneStressAndStrain) {
+  const double L = 0.2, h = 0.01, pi = std::numbers::pi, nu = kSteelNu;
+  struct Variant {
+    int KPLANE;
+    double modulus, poisson;
+  };
+  for (Variant variant :
+       {Variant{2, kSteelE, nu}, Variant{0, kSteelE / (1 - nu * nu), nu / (1 - nu)}}) {
+    const double c = std::sqrt(variant.modulus / kSteelRho);
+    for (int n = 1; n <= 3; ++n) {
+      const double p = variant.poisson;
+      const double love = 1.0 - p * p * n * n * pi * pi * (h * h / 12) / (2 * L * L);
+      const double expected = 2 * pi * n * c / (2 * L) * love;
+      const auto folder = freshFolder("bar");
+      fem::SolverInput deck = steelBar();
+      deck.KPLANE = variant.KPLANE;
+      fem::writeSolverInput(folder, deck);
+      EigenRequestDeck r;
+      r.shift = 0.98 * expected;
+      r.nev = 3;
+      r.part = 1;  // LA: the values just above the shift
+      writeEigenRequest(folder, r);
+      const ProgramRun run = runProgram("modes_plane", folder);
+      ASSERT_EQ(run.exitCode, 0) << run.errors;
+      const std::vector<double> omega = readReals(folder / "DATA1000.TXT");
+      const std::vector<ModeBlock> modes = readModeBlocks(folder / "DEFORMf.TXT");
+      ASSERT_EQ(omega.size(), 3u);
+      ASSERT_EQ(modes.size(), 3u);
+      int longitudinal = -1;
+      for (int j = 0; j < 3; ++j)
+        if (maxAbs(modes[j].u) > 5 * maxAbs(modes[j].v)) longitudinal = j;
+      ASSERT_GE(longitudinal, 0) << "no longitudinal mode near n = " << n;
+      EXPECT_NEAR(omega[longitudinal], expected, 2e-4 * expected)
+          << "KPLANE " << variant.KPLANE << ", n = " << n;
+    }
   }
 }
 
