@@ -268,7 +268,8 @@ void TViewPortForm::buildPicture() {
   for (QScrollBar* bar : {HorizScroll, VerScroll}) {
     bar->setRange(-1000, 1000);
     bar->setValue(0);
-    connect(bar, &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int position) { scrolled(bar, position); });
   }
   grid->addWidget(picture_, 0, 0);
   grid->addWidget(VerScroll, 0, 1);
@@ -470,11 +471,14 @@ void TViewPortForm::RefreshWindow() {
   picture_->update();
 }
 
-void TViewPortForm::scrolled() {
+void TViewPortForm::scrolled(QScrollBar* bar, int position) {
+  // Each bar moves its own offset only.
   const bool saved = view_->ShowNumbers;
   view_->ShowNumbers = ShowNums->isChecked();
-  view_->ScrollHorizontal(HorizScroll->value());
-  view_->ScrollVertical(VerScroll->value());
+  if (bar == HorizScroll)
+    view_->ScrollHorizontal(position);
+  else
+    view_->ScrollVertical(position);
   drawNow();
   view_->ShowNumbers = saved;
 }

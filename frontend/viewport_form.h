@@ -168,7 +168,7 @@ class TViewPortForm : public QWidget {
   void storeMaterial(int index);
   void storeFlags();
   void setAddArmed(bool armed);
-  void scrolled();
+  void scrolled(QScrollBar* bar, int position);
   model::SubAreaPoint* currentRecord() const;
   void drawNow();
 

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
@@ -406,6 +407,22 @@ TEST(AreaPanel, AddButtonPlacesAnAreaWithTheNextClick) {
   EXPECT_EQ(f->CurrentArea, 1);
   EXPECT_EQ(f->AreaList->count(), 1);
   EXPECT_EQ(f->AreaName->text(), QString::fromUtf8("Без имени"));
+}
+
+TEST(ViewPortWindow, EachScrollBarMovesItsOwnOffset) {
+  Program p("scroll");
+  p.square();
+  auto* f = p.window->geometryWindow();
+  f->FitToScreen->trigger();
+  EXPECT_EQ(f->viewPort().View.OffsetX, -5);
+  EXPECT_EQ(f->viewPort().View.OffsetY, -5);
+  f->HorizScroll->setValue(120);
+  EXPECT_EQ(f->viewPort().View.OffsetX, 120);
+  EXPECT_EQ(f->viewPort().View.OffsetY, -5);
+  f->VerScroll->setValue(-1000);
+  EXPECT_EQ(f->viewPort().View.OffsetY, -1000);
+  f->VerScroll->setValue(-5000);
+  EXPECT_EQ(f->viewPort().View.OffsetY, -1000) << "the bars run from -1000 to 1000";
 }
 
 TEST(AreaPanel, SameModeChangesNothing) {
