@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -116,6 +117,67 @@ TEST(ModelMesh, AreaNumbersCountOnlyAreasThatAreNoHoles) {
     }
   }
   EXPECT_GE(onCut, 1);
+}
+
+TEST(ModelMesh, BezierEdgeOfTheModelIsFollowedByNodesOnItsCurve) {
+  // Half disc of radius 1: edge 1 the diameter from (1,0) to (-1,0), edges 2
+  // and 3 quarter arcs through (0,1), with their control points in the
+  // edge records (Fx1, Fy1 next to the start vertex).
+  model::Object_2D m;
+  m.Vertices.add(1, 0, 0);
+  m.Vertices.add(-1, 0, 0);
+  m.Vertices.add(0, 1, 0);
+  m.Edges.add(1, 2);
+  m.Edges.add(2, 3);
+  m.Edges.add(3, 1);
+  const double k = 4.0 / 3.0 * (std::sqrt(2.0) - 1.0);
+  auto curve = [&](int edge, double x1, double y1, double x2, double y2) {
+    model::EdgeProps& p = m.Edges.get(edge)->Props;
+    p.IsBezier = true;
+    p.Fx1 = x1;
+    p.Fy1 = y1;
+    p.Fx2 = x2;
+    p.Fy2 = y2;
+    p.ApproxStep = 2;
+  };
+  curve(2, -1, k, -k, 1);  // (-1,0) -> (0,1)
+  curve(3, k, 1, 1, k);    // (0,1) -> (1,0)
+  m.Areas.addPoint(false, "A", 0, 0.5);
+  m.Areas.get(1)->MaxArea = 0.01L;
+  platform::RecordingMessages messages;
+  ASSERT_TRUE(buildModelMesh(m, {}, messages).stored);
+  expectConsistent(m);
+  int onCurves = 0;
+  for (int i = 1; i < m.MeshEdges.Count(); ++i) {
+    const model::EdgeRecord& e = *m.MeshEdges.get(i);
+    const int g = e.Props.BoundaryMark;
+    if (g != 2 && g != 3) continue;
+    ++onCurves;
+    const model::EdgeRecord& geometry = *m.Edges.get(g);
+    const model::VertexRecord* s = m.Vertices.get(geometry.Start);
+    const model::VertexRecord* t = m.Vertices.get(geometry.End);
+    for (int node : {e.Start, e.End}) {
+      const model::VertexRecord* n = m.Nodes.get(node);
+      // Distance to the curve by dense sampling of the model's own control polygon.
+      double best = 1e9;
+      for (int j = 0; j <= 20000; ++j) {
+        const double u = j / 20000.0, w = 1 - u;
+        const double x = w * w * w * static_cast<double>(s->X) +
+                         3 * u * w * w * geometry.Props.Fx1 + 3 * w * u * u * geometry.Props.Fx2 +
+                         u * u * u * static_cast<double>(t->X);
+        const double y = w * w * w * static_cast<double>(s->Y) +
+                         3 * u * w * w * geometry.Props.Fy1 + 3 * w * u * u * geometry.Props.Fy2 +
+                         u * u * u * static_cast<double>(t->Y);
+        best = std::min(best,
+                        std::hypot(x - static_cast<double>(n->X), y - static_cast<double>(n->Y)));
+      }
+      // Samples lie at most pi/2 / 20000 apart along the arc.
+      EXPECT_LT(best, 1e-4) << "node " << node << " of edge " << g;
+    }
+  }
+  // Elements of area 0.01 have sides near 0.15: the arcs of length pi ask
+  // for about twenty pieces.
+  EXPECT_GT(onCurves, 15);
 }
 
 TEST(ModelMesh, EmptyVertexSlotKeepsTheNumberingOfTheOthers) {
