@@ -33,7 +33,7 @@ EigenRequest readEigenRequest(const std::filesystem::path& folder) {
   r.mode = in.readIntegers(1, "the search mode (I5)")[0];
   r.maxEquations = readInteger(in, "the largest number of equations", 1, 99999999);
   r.maxEigenvalues = readInteger(in, "the largest number of eigenvalues", 1, 99999);
-  r.maxIterations = readInteger(in, "the number of iterations", 1, 99999999);
+  r.maxIterations = readInteger(in, "the number of iterations", 1, 99999);
   r.tol = readReal(in, "the convergence tolerance (D21.14)");
   if (r.tol < 0.0) in.fail("the convergence tolerance must not be negative");
   const double shift = readReal(in, "the shift (D21.14)");

@@ -109,11 +109,15 @@ TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
   roller.c = std::cos(0.3);
   roller.s = std::sin(0.3);
   rotated.conditions.nodes.push_back(roller);
+  fem::SolverInput twoElectrodes = smallDisc(2);  // and the rim a second electrode
+  twoElectrodes.conditions.edges[Right].prescribed[2] = 2;
+  twoElectrodes.conditions.edges[Right].group = 2;
   const DenseCase cases[] = {
       {"elastic cantilever", "modes_plane", clamped, 0.0},
       {"elastic, local-frame roller", "modes_plane", rotated, 0.0},
       {"disc short-circuited", "modes_axis", smallDisc(1), 4e5},
       {"disc with floating electrode", "modes_axis", smallDisc(2), 4e5},
+      {"disc with two floating electrodes", "modes_axis", twoElectrodes, 4e5},
   };
   for (const DenseCase& c : cases) {
     SCOPED_TRACE(c.name);
