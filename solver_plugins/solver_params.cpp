@@ -22,7 +22,7 @@ TSolverParams::TSolverParams(std::filesystem::path folder, QWidget* parent)
   Scheme->setObjectName("Scheme");
   layout->addWidget(Scheme);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("ω"), this));
+  row->addWidget(new QLabel(QStringLiteral("Ω"), this));
   OscillFreq = new QDoubleSpinBox(this);
   OscillFreq->setObjectName("OscillFreq");
   OscillFreq->setDecimals(10);
