@@ -120,6 +120,14 @@ void potential(model::Object_2D& m, int edge, double value) {
   p.Phi_s1 = p.Phi_s2 = value;
 }
 
+/// The axisymmetric static plug-in takes the task variant and memory
+/// scheme from "Plane_param.ini" and the frequency from "solver.ini": pin a
+/// static run whatever an earlier run left there.
+void pinStaticParameters(const ProgramFolder& folder) {
+  writeText(folder.solvers() / "Plane_param.ini", "1\r\n3\r\n");
+  writeText(folder.solvers() / "solver.ini", "0\r\n0\r\n0\r\n");
+}
+
 fs::path save(const model::Object_2D& m, const ProgramFolder& folder, const std::string& name) {
   const fs::path file = folder.path() / name;
   EXPECT_TRUE(model::saveV40(m, file.string()));
@@ -132,6 +140,7 @@ TEST(Batch, ShippedPiezoDiscBetweenElectrodesStrainsByD31AndD33) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
                 "solvers/static_axis", "examples/disc.sdo");
   const ProgramFolder folder(kDist);
+  pinStaticParameters(folder);
   const auto run = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("разбиение: узлов"), std::string::npos);
@@ -174,6 +183,7 @@ TEST(Batch, ElasticCylinderStretchedAlongItsAxisContractsByPoisson) {
   prescribeV(m, 3, delta);
   prescribeU(m, 4, 0.0);
   save(m, folder, "cylinder.sdo");
+  pinStaticParameters(folder);
   const auto run = folder.batch({"cylinder.sdo", "--task", kStaticAxis, "--out", "res"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto rows = readCsv(folder.path() / "res" / "cylinder.csv");
