@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "frontend/compute_checks.h"
+#include "frontend/info_panel.h"
 #include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
 #include "frontend/viewport_form.h"
@@ -228,6 +229,24 @@ TEST(MainWindow, UnitSwitchRelabelsOnly) {
   EXPECT_EQ(p.window->unitSelector()->itemText(2), QString::fromUtf8("м"));
   EXPECT_EQ(tools.label, "(мм)");
   p.window->geometryWindow()->viewPort().Tools = nullptr;
+}
+
+TEST(MainWindow, InformationPanelShowsThePointerPosition) {
+  Program p("info");
+  p.window->show();
+  p.act("Информационная панель")->setChecked(true);
+  ASSERT_TRUE(p.window->infoPanel()->isVisible());
+  auto& view = p.window->geometryWindow()->viewPort();
+  view.View = frontend::ViewParams{};
+  view.View.ScaleX = view.View.ScaleY = 0.5L;
+  frontend::MouseEvent move;
+  move.x = 10;
+  move.y = 20;
+  p.window->geometryWindow()->picture()->picture().handler->mouseMove(move);
+  EXPECT_EQ(p.window->infoPanel()->CurrentX->text(), "5");
+  EXPECT_EQ(p.window->infoPanel()->CurrentY->text(), "-10");
+  p.act("Информационная панель")->setChecked(false);
+  EXPECT_FALSE(p.window->infoPanel()->isVisible());
 }
 
 TEST(MainWindow, ThreeDimensionalViewIsNotThere) {
