@@ -1,5 +1,6 @@
 #include "batch_run.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,14 @@ namespace fs = std::filesystem;
 constexpr int kSolverCountLimit = 99999;
 constexpr const char* kSolverCaption = "TORVIS решатель";
 constexpr const char* kSolverWriteCaption = "Ошибка выполнения решения";
+
+/// Seconds since `start`, as " (1.23 с)".
+std::string elapsed(std::chrono::steady_clock::time_point start) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, " (%.2f с)",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return buffer;
+}
 
 void progress(const std::string& line) {
   std::fprintf(stderr, "torvis-batch: %s\n", line.c_str());
@@ -100,6 +109,7 @@ void buildMesh(model::Object_2D& model, const std::string& folder, const std::st
            plugin_host::TaskRegistry(registry).value(taskType, plugin_host::kTriangulatorKey) +
            ")");
   messages.clear();
+  const auto start = std::chrono::steady_clock::now();
   model::Object_2D* variable = &model;
   if (!plugin_host::runTaskCommand(folder, taskType, plugin_host::kTriangulatorKey,
                                    plugin_host::PluginEntry::BuildMesh2D, &variable, messages))
@@ -110,7 +120,7 @@ void buildMesh(model::Object_2D& model, const std::string& folder, const std::st
   const int edges = model.MeshEdges.Count() - 1;
   const int elements = model.Elements.Count() - 1;
   progress("разбиение: узлов " + std::to_string(nodes) + ", рёбер " + std::to_string(edges) +
-           ", элементов " + std::to_string(elements));
+           ", элементов " + std::to_string(elements) + elapsed(start));
   if (nodes > kSolverCountLimit || edges > kSolverCountLimit || elements > kSolverCountLimit)
     fail("разбиение слишком велико для программ расчёта (не более " +
          std::to_string(kSolverCountLimit) + " узлов, рёбер и элементов)");
@@ -142,6 +152,7 @@ void solve(model::Object_2D& model, const std::string& folder, const std::string
                .value(taskType, plugin_host::kSolverKey) +
            ")");
   messages.clear();
+  const auto start = std::chrono::steady_clock::now();
   model::Object_2D* variable = &model;
   if (!plugin_host::runTaskCommand(folder, taskType, plugin_host::kSolverKey,
                                    plugin_host::PluginEntry::Solve2D, &variable, messages))
@@ -153,7 +164,7 @@ void solve(model::Object_2D& model, const std::string& folder, const std::string
   if (!failed.empty())
     fail("решение не удалось: журнал REZULT1.TXT сообщает IFLAG " + std::to_string(failed.front()) +
          " (вырожденная система: проверьте закрепления)");
-  progress("расчёт завершён");
+  progress("расчёт завершён" + elapsed(start));
 }
 
 std::string outputFolder(const BatchArguments& arguments) {
