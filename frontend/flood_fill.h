@@ -19,7 +19,7 @@ void floodFillToBorder(QImage& image, int x, int y, int fillColor, int borderCol
 
 /// Diagonal-cross hatch (lines 8 pixels apart) over a region; the pixels
 /// between the hatch lines keep their colour. `toBorder` chooses the rule:
-/// true = up to `color2` (border), false = the surface of the seed's colour.
+/// true = up to `borderColor`, false = the surface of the seed's colour.
 void hatchRegion(QImage& image, int x, int y, int hatchColor, bool toBorder, int borderColor);
 
 }  // namespace frontend

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -61,6 +62,7 @@ TMainWindow::TMainWindow(ProgramContext context) : context_(std::move(context)) 
   setCentralWidget(central);
   buildMenus();
   buildToolBars();
+  statusBar()->setSizeGripEnabled(true);
   info_ = new TInfoPanel(this);
   busy_ = new TBuzyIndicator(this);
   taskManager_ = new TTaskManager(context_.exeFolder, *context_.messages, this);
@@ -208,6 +210,7 @@ void TMainWindow::buildToolBars() {
   auto button = [this](QToolBar* bar, ToolIcon icon, const char* hint, auto slot) {
     QAction* a = bar->addAction(toolIcon(icon), u(hint));
     a->setToolTip(u(hint));
+    a->setStatusTip(u(hint));
     connect(a, &QAction::triggered, this, slot);
     remember(a, u(hint));
     return a;
