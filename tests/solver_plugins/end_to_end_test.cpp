@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -159,6 +161,29 @@ TEST_F(SolverFamily, EveryMemberRunsItsProgramAndStoresItsAnswer) {
     EXPECT_EQ(std::filesystem::exists(solvers / "Debug2.txt"), !member.eigen);
     EXPECT_FALSE(isLoaded(plugin(member.plugin)));
   }
+}
+
+TEST_F(SolverFamily, ClosingTheHostDuringTheWaitLeavesTheModelAlone) {
+  static int argc = 1;
+  static char name[] = "solver_plugin_end_to_end_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+  (void)app;
+  TestFolder solvers;
+  // A program that answers only long after the host has gone.
+  writeScript(solvers / "planeharm", "exec 2>/dev/null\nsleep 3\n" + standIn(false));
+  QWidget mainWindow;
+  mainWindow.show();
+  QTimer::singleShot(100, &mainWindow, [&] { mainWindow.close(); });
+  model::Object_2D m;
+  test_support::buildExchangeModel(m, false);
+  model::Object_2D* ref = &m;
+  ASSERT_TRUE(plugin_host::callPluginEntry(plugin("planeharm"), solvers.path().string(),
+                                           PluginEntry::Solve2D, &ref));
+  EXPECT_FALSE(mainWindow.isVisible());
+  EXPECT_TRUE(messages.entries.empty());  // nothing read, nothing reported
+  EXPECT_FALSE(std::filesystem::exists(solvers / "DEFORM.TXT"));
+  for (int i = 1; i < m.Nodes.Count(); ++i) EXPECT_EQ(m.Nodes.get(i)->Results[1], 0.0);
 }
 
 // ---------------------------------------------------------------------------
