@@ -8,8 +8,10 @@
 namespace mesher {
 namespace {
 
-// Squares of coordinates must stay far from overflow in the predicates.
-constexpr double kLargestCoordinate = 1e100;
+// The quality test multiplies squared lengths (fourth powers of
+// coordinates); keep them far from overflow and underflow.
+constexpr double kLargestCoordinate = 1e60;
+constexpr double kSmallestExtent = 1e-60;
 
 bool usable(double v) {
   return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate;
@@ -32,6 +34,16 @@ std::optional<MeshFailure> validateDomain(const PlanarDomain& domain) {
       return fail(Kind::BadInput,
                   "Вершина " + std::to_string(v.id) + " имеет недопустимые координаты.");
   }
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  for (std::size_t i = 0; i < domain.vertices.size(); ++i) {
+    const Point& p = domain.vertices[i].at;
+    xmin = i == 0 ? p.x : std::min(xmin, p.x);
+    xmax = i == 0 ? p.x : std::max(xmax, p.x);
+    ymin = i == 0 ? p.y : std::min(ymin, p.y);
+    ymax = i == 0 ? p.y : std::max(ymax, p.y);
+  }
+  if (domain.vertices.size() > 1 && std::max(xmax - xmin, ymax - ymin) < kSmallestExtent)
+    return fail(Kind::BadInput, "Размеры области слишком малы для разбиения.");
   for (const DomainEdge& e : domain.edges) {
     for (int end : {e.start, e.end}) {
       if (end < 0 || end >= vertexCount)

@@ -99,6 +99,20 @@ PlanarDomain notFinite() {
   return d;
 }
 
+PlanarDomain scaled(double factor) {
+  PlanarDomain d = unitSquare(0.1 * factor * factor);
+  for (auto& v : d.vertices) v.at = {v.at.x * factor, v.at.y * factor};
+  d.seeds[0].at = {0.5 * factor, 0.5 * factor};
+  return d;
+}
+
+PlanarDomain tiny() {
+  return scaled(1e-70);
+}
+PlanarDomain huge() {
+  return scaled(1e70);
+}
+
 PlanarDomain loopingCurve() {
   PlanarDomain d = unitSquare(0.1);
   // Control points pulled across each other: the curve of edge 1 makes a loop.
@@ -140,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"missing vertex", missingVertex, Kind::BadInput, "Ребро 3"},
         HostileCase{"degenerate edge", degenerateEdge, Kind::BadInput, "Ребро 5"},
         HostileCase{"not finite", notFinite, Kind::BadInput, "Вершина 3"},
+        HostileCase{"tiny", tiny, Kind::BadInput, "слишком малы"},
+        HostileCase{"huge", huge, Kind::BadInput, "Вершина 2 имеет недопустимые координаты"},
         HostileCase{"looping curve", loopingCurve, Kind::CrossingEdges,
                     "Ребро 1 пересекает само себя"},
         HostileCase{"absurdly fine", absurdlyFine, Kind::TooFine, "слишком мелким"}),

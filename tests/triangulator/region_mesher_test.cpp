@@ -107,7 +107,8 @@ TEST(RegionMesher, TwoAreasGetTheirNumbersAndTheSharedEdgeIsMarked) {
   EXPECT_GE(interface, 1);
   const std::vector<int> use = edgeUse(m);
   for (std::size_t e = 0; e < m.edges.size(); ++e) {
-    if (m.edges[e].mark == cut) EXPECT_EQ(use[e], 2) << "an interface edge is shared by both areas";
+    if (m.edges[e].mark != cut) continue;
+    EXPECT_EQ(use[e], 2) << "an interface edge is shared by both areas";
   }
 }
 
@@ -259,6 +260,32 @@ TEST(RegionMesher, DefaultSizeWithoutOptionsIsABoundingBoxFraction) {
   options.defaultMaxArea = 0.3;
   EXPECT_DOUBLE_EQ(defaultElementArea(d, options), 0.3);
 }
+
+}  // namespace
+}  // namespace mesher::testing
+
+namespace mesher::testing {
+namespace {
+
+class ScaleInvariance : public ::testing::TestWithParam<double> {};
+
+TEST_P(ScaleInvariance, ScaledDomainGivesTheSameMeshScaled) {
+  // Refinement criteria are ratios (area / bound, angles), so scaling the
+  // domain and the bound by s and s^2 scales the mesh and changes nothing else.
+  const double s = GetParam();
+  const PlainMesh reference = meshOrFail(squareWithHole(0.05));
+  PlanarDomain d = squareWithHole(0.05 * s * s);
+  for (auto& v : d.vertices) v.at = {v.at.x * s, v.at.y * s};
+  for (auto& seed : d.seeds) seed.at = {seed.at.x * s, seed.at.y * s};
+  const PlainMesh m = meshOrFail(d);
+  EXPECT_NEAR(static_cast<double>(m.triangles.size()),
+              static_cast<double>(reference.triangles.size()),
+              0.05 * static_cast<double>(reference.triangles.size()));
+  EXPECT_NEAR(totalArea(m) / (s * s), 15.0, 1e-9);
+  for (const auto& t : m.triangles) EXPECT_LE(signedArea(m, t), 0.05 * s * s * (1 + 1e-12));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaleInvariance, ::testing::Values(1e-40, 1e-3, 1e3, 1e50));
 
 }  // namespace
 }  // namespace mesher::testing
