@@ -194,6 +194,36 @@ TEST(Batch, ElasticCylinderStretchedAlongItsAxisContractsByPoisson) {
   }
 }
 
+TEST(Batch, ElasticBlockUnderTensionInPlaneStrain) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planeharm.slv",
+                "solvers/planeharm");
+  const ProgramFolder folder(kDist);
+  // Steel block 20 mm x 10 mm in plane strain, held at u = 0 on x = 0 and at
+  // v = 0 on y = 0, pulled by the normal stress p = 1 MPa on x = 20 mm. The
+  // stress is uniform (sigma_xx = p), so with E = 210 GPa, nu = 0.3:
+  //   eps_xx = (1 - nu^2) p / E,  eps_yy = -nu (1 + nu) p / E,
+  // u = eps_xx x, v = eps_yy y, reproduced by quadratic elements to rounding.
+  const double w = 0.02, h = 0.01, p = 1e6, E = 210e9, nu = 0.3;
+  model::Object_2D m;
+  rectangle(m, w, h, "Сталь", false);
+  prescribeV(m, 1, 0.0);
+  prescribeU(m, 4, 0.0);
+  model::EdgeProps& right = m.Edges.get(2)->Props;
+  right.SigmaNKind = 1;
+  right.SigmaN_s1 = right.SigmaN_s2 = p;
+  save(m, folder, "block.sdo");
+  writeText(folder.solvers() / "plane_param.ini", "0\r\n3\r\n 0.00000000000000E+00\r\n");
+  const auto run = folder.batch({"block.sdo", "--task", kHarmPlane, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const double exx = (1 - nu * nu) * p / E, eyy = -nu * (1 + nu) * p / E;
+  const auto rows = readCsv(folder.path() / "res" / "block.csv");
+  ASSERT_GT(rows.size(), 4u);
+  for (const auto& r : rows) {
+    EXPECT_NEAR(r[3], exx * r[1], 1e-6 * exx * w) << "u at node " << r[0];
+    EXPECT_NEAR(r[4], eyy * r[2], 1e-6 * exx * w) << "v at node " << r[0];
+  }
+}
+
 TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
                 "solvers/modes_axis");
