@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/caseless_file.h"
 #include "platform/ini_file.h"
 
 namespace mesher {
@@ -33,7 +34,7 @@ std::string formatReal(double v) {
 
 OptionsRead readMeshOptions(const std::string& path) {
   OptionsRead read;
-  const platform::IniFile ini = platform::IniFile::load(path);
+  const platform::IniFile ini = platform::IniFile::load(platform::resolveCaseless(path));
   auto complain = [&](const std::string& key, const std::string& value,
                       const std::string& expected) {
     if (!read.problem.empty()) read.problem += ' ';
@@ -59,7 +60,7 @@ OptionsRead readMeshOptions(const std::string& path) {
 }
 
 void writeMeshOptions(const std::string& path, const MeshOptions& options) {
-  platform::IniFile ini = platform::IniFile::load(path);
+  platform::IniFile ini = platform::IniFile::load(platform::resolveCaseless(path));
   ini.writeString(kSection, kDefaultMaxAreaKey, formatReal(options.defaultMaxArea));
   ini.writeString(kSection, kMinAngleKey, formatReal(options.minAngleDeg));
   ini.save(path);

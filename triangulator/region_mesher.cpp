@@ -203,8 +203,16 @@ std::vector<VH> insertPolyline(CDT& cdt, const BoundaryPolyline& line) {
   return handles;
 }
 
-double meshedArea(const CDT& cdt, const Regions& regions, const PlanarDomain& domain,
-                  std::string& busiest) {
+/// The area whose size bound asks for the most nodes, for messages; its
+/// bound came from the options when the area gave none.
+struct Busiest {
+  std::string name;
+  bool usesDefault = false;
+};
+
+/// Nodes the size bounds ask for: about (region area / bound) each.
+double expectedNodes(const CDT& cdt, const Regions& regions, const PlanarDomain& domain,
+                     Busiest& busiest) {
   double nodes = 0;
   std::vector<double> perComponent(regions.maxArea.size(), 0.0);
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
@@ -219,7 +227,8 @@ double meshedArea(const CDT& cdt, const Regions& regions, const PlanarDomain& do
     nodes += perComponent[c];
     if (perComponent[c] > most && regions.seedOf[c] >= 0) {
       most = perComponent[c];
-      busiest = domain.seeds[static_cast<std::size_t>(regions.seedOf[c])].name;
+      const RegionSeed& seed = domain.seeds[static_cast<std::size_t>(regions.seedOf[c])];
+      busiest = {seed.name, !(std::isfinite(seed.maxArea) && seed.maxArea > 0)};
     }
   }
   return nodes;
@@ -227,9 +236,13 @@ double meshedArea(const CDT& cdt, const Regions& regions, const PlanarDomain& do
 
 /// `duringRefinement`: the size bounds alone would have allowed the mesh, so
 /// the angle bound (or tiny features of the geometry) made it grow.
-MeshFailure tooFine(int maxNodes, const std::string& busiest, bool duringRefinement) {
+MeshFailure tooFine(int maxNodes, const Busiest& busiest, bool duringRefinement) {
   std::string text = "Разбиение получилось бы слишком мелким (более " + std::to_string(maxNodes) +
-                     " узлов). Увеличьте наибольшую площадь элемента области \"" + busiest + "\"";
+                     " узлов). Увеличьте ";
+  text += busiest.usesDefault
+              ? "площадь элемента по умолчанию в параметрах триангулятора (её берёт область \"" +
+                    busiest.name + "\")"
+              : "наибольшую площадь элемента области \"" + busiest.name + "\"";
   text += duringRefinement ? " или уменьшите наименьший угол в параметрах триангулятора." : ".";
   return failure(MeshFailure::Kind::TooFine, text);
 }
@@ -240,8 +253,8 @@ std::optional<MeshFailure> refine(CDT& cdt, const Regions& regions, const Planar
   for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f)
     f->set_in_domain(!cdt.is_infinite(f) && regions.meshed(f->info().region));
 
-  std::string busiest;
-  if (meshedArea(cdt, regions, domain, busiest) > options.maxNodes)
+  Busiest busiest;
+  if (expectedNodes(cdt, regions, domain, busiest) > options.maxNodes)
     return tooFine(options.maxNodes, busiest, false);
 
   const double angle = std::clamp(options.minAngleDeg, 0.0, 34.0) * M_PI / 180.0;

@@ -158,13 +158,27 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"huge", huge, Kind::BadInput, "Вершина 2 имеет недопустимые координаты"},
         HostileCase{"looping curve", loopingCurve, Kind::CrossingEdges,
                     "Ребро 1 пересекает само себя"},
-        HostileCase{"absurdly fine", absurdlyFine, Kind::TooFine, "слишком мелким"}),
+        HostileCase{"absurdly fine", absurdlyFine, Kind::TooFine,
+                    "наибольшую площадь элемента области \"A\""}),
     [](const ::testing::TestParamInfo<HostileCase>& info) {
       std::string n = info.param.name;
       for (char& ch : n)
         if (ch == ' ') ch = '_';
       return n;
     });
+
+TEST(HostileOptions, TinyDefaultSizeBlamesTheOptionsNotTheArea) {
+  // The area gives no size of its own, so the options window's default is
+  // what has to change.
+  MeshOptions options;
+  options.defaultMaxArea = 1e-12;
+  const MeshOutcome out = meshDomain(unitSquare(0), options);
+  ASSERT_TRUE(out.failure);
+  EXPECT_EQ(out.failure->kind, Kind::TooFine);
+  EXPECT_NE(out.failure->text.find("площадь элемента по умолчанию в параметрах триангулятора"),
+            std::string::npos)
+      << out.failure->text;
+}
 
 }  // namespace
 }  // namespace mesher::testing
