@@ -4,6 +4,7 @@
 // other tests. Skipped when the build has not made those deliverables.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,66 +17,119 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
-  const fs::path dist = TORVIS_DIST_DIR;
-  for (const char* needed : {"solvers/meshgen.slv", "solvers/planeharm.slv", "solvers/planeharm"})
-    if (!fs::exists(dist / needed)) GTEST_SKIP() << "not built: " << needed;
+// A private program folder with copies of the named solvers-folder files.
+struct PrivateProgramFolder {
+  fs::path folder;
+  bool complete = true;
+  std::string missing;
+  PrivateProgramFolder(std::initializer_list<const char*> files, const std::string& registry) {
+    const fs::path dist = TORVIS_DIST_DIR;
+    for (const char* needed : files)
+      if (!fs::exists(dist / "solvers" / needed)) {
+        complete = false;
+        missing = needed;
+        return;
+      }
+    folder = fs::temp_directory_path() / ("torvis_compute_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "solvers");
+    for (const char* file : files)
+      fs::copy_file(dist / "solvers" / file, folder / "solvers" / file);
+    // The plug-ins and programs find the shared libraries beside the folder.
+    fs::create_directory_symlink(dist / "lib", folder / "lib");
+    fs::copy_file(fs::path(TORVIS_SOURCE_DIR) / "data" / "Materials.mb", folder / "Materials.mb");
+    std::ofstream(folder / "torvis_tasks.ini") << registry;
+  }
+  ~PrivateProgramFolder() {
+    if (!folder.empty()) fs::remove_all(folder);
+  }
+};
 
-  const fs::path folder =
-      fs::temp_directory_path() / ("torvis_compute_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "solvers");
-  for (const char* file : {"meshgen.slv", "planeharm.slv", "planeharm"})
-    fs::copy_file(dist / "solvers" / file, folder / "solvers" / file);
-  // The plug-ins and programs find the shared libraries beside the folder.
-  fs::create_directory_symlink(dist / "lib", folder / "lib");
-  fs::copy_file(fs::path(TORVIS_SOURCE_DIR) / "data" / "Materials.mb", folder / "Materials.mb");
-  std::ofstream(folder / "torvis_tasks.ini")
-      << "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm.slv\nPostprocessor=\nMultiValue=0\n";
-
+struct Session {
   model::Object_2D model;
   frontend::EditingState state;
-  platform::RecordingMessages messages(true);
+  platform::RecordingMessages messages{true};
   materials::MaterialObject base;
-  base.openBase((folder / "Materials.mb").string());
-  frontend::ProgramContext c;
-  c.model = &model;
-  c.state = &state;
-  c.messages = &messages;
-  c.exeFolder = folder.string() + "/";
-  c.askForTaskTypes = false;
-  {
-    frontend::TMainWindow window(c);
-    window.setMaterials(&base, [] {});
-    window.createViewPorts();
-    const fs::path before = fs::current_path();
-    ASSERT_TRUE(window.loadFile(
-        QString::fromStdString((fs::path(TORVIS_SOURCE_DIR) / "examples" / "disc.sdo").string())));
-    ASSERT_GE(model.Areas.Count(), 2);
-
-    window.action(QString::fromUtf8("Генерация разбиения"))->trigger();
-    EXPECT_EQ(fs::current_path(), before);
-    ASSERT_GT(model.Nodes.Count(), model.Vertices.Count()) << "the mesh has inner nodes";
-    EXPECT_GT(model.Elements.Count(), 2);
-    for (int k = 1; k < model.Vertices.Count(); ++k) {
-      EXPECT_EQ(model.Nodes.get(k)->X, model.Vertices.get(k)->X) << "mesh node k is vertex k";
-      EXPECT_EQ(model.Nodes.get(k)->Y, model.Vertices.get(k)->Y);
-    }
-
-    window.action(QString::fromUtf8("Вычислить"))->trigger();
-    EXPECT_EQ(fs::current_path(), before);
+  std::unique_ptr<frontend::TMainWindow> window;
+  explicit Session(const fs::path& folder) {
+    base.openBase((folder / "Materials.mb").string());
+    frontend::ProgramContext c;
+    c.model = &model;
+    c.state = &state;
+    c.messages = &messages;
+    c.exeFolder = folder.string() + "/";
+    c.askForTaskTypes = false;
+    window = std::make_unique<frontend::TMainWindow>(c);
+    window->setMaterials(&base, [] {});
+    window->createViewPorts();
+  }
+  bool loadDisc() {
+    return window->loadFile(
+        QString::fromStdString((fs::path(TORVIS_SOURCE_DIR) / "examples" / "disc.sdo").string()));
+  }
+  double largestDisplacement() const {
     double largest = 0;
-    bool finite = true;
     for (int i = 1; i < model.Nodes.Count(); ++i) {
       const auto* n = model.Nodes.get(i);
-      finite = finite && std::isfinite(n->Results[1]) && std::isfinite(n->Results[2]);
+      if (!std::isfinite(n->Results[1]) || !std::isfinite(n->Results[2])) return -1;
       largest = std::max({largest, std::abs(n->Results[1]), std::abs(n->Results[2])});
     }
-    EXPECT_TRUE(finite);
-    EXPECT_GT(largest, 0.0) << "the electrode load moves the disc";
-    for (const auto& m : messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
+    return largest;
   }
-  fs::remove_all(folder);
+};
+
+TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
+  PrivateProgramFolder program(
+      {"meshgen.slv", "planeharm.slv", "planeharm"},
+      "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm.slv\nPostprocessor=\nMultiValue=0\n");
+  if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
+  Session s(program.folder);
+  auto& model = s.model;
+  const fs::path before = fs::current_path();
+  ASSERT_TRUE(s.loadDisc());
+  ASSERT_GE(model.Areas.Count(), 2);
+
+  s.window->action(QString::fromUtf8("Генерация разбиения"))->trigger();
+  EXPECT_EQ(fs::current_path(), before);
+  ASSERT_GT(model.Nodes.Count(), model.Vertices.Count()) << "the mesh has inner nodes";
+  EXPECT_GT(model.Elements.Count(), 2);
+  for (int k = 1; k < model.Vertices.Count(); ++k) {
+    EXPECT_EQ(model.Nodes.get(k)->X, model.Vertices.get(k)->X) << "mesh node k is vertex k";
+    EXPECT_EQ(model.Nodes.get(k)->Y, model.Vertices.get(k)->Y);
+  }
+
+  s.window->action(QString::fromUtf8("Вычислить"))->trigger();
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_GT(s.largestDisplacement(), 0.0) << "the electrode load moves the disc";
+  EXPECT_EQ(s.window->resultWindow()->EigenList->count(), 0) << "not a multi-value task";
+  for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
+}
+
+TEST(ComputeCommand, EigenfrequenciesFillTheListAndPickModes) {
+  PrivateProgramFolder program(
+      {"meshgen.slv", "planemodes.slv", "modes_plane"},
+      "[Modes]\nTriangulator=meshgen.slv\nSolver=planemodes.slv\nPostprocessor=\nMultiValue=1\n");
+  if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
+  // The eigenvalue request as the solver's options window writes it: three
+  // eigenvalues nearest to the shift 0, with their vectors.
+  std::ofstream(program.folder / "solvers" / "DATA19.TXT")
+      << "    0\r\n 5000\r\n   10\r\n 3000\r\n 0.10000000000000E-07\r\n 0.00000000000000E+00\r\n"
+         "    3\r\n    1\r\n    1\r\n 0.00000000000000E+00\r\n 0.00000000000000E+00\r\n";
+  Session s(program.folder);
+  ASSERT_TRUE(s.loadDisc());
+  s.window->action(QString::fromUtf8("Решить задачу"))->trigger();
+  QListWidget* list = s.window->resultWindow()->EigenList;
+  ASSERT_GE(list->count(), 2);
+  EXPECT_TRUE(list->item(0)->text().startsWith("1) "));
+  EXPECT_TRUE(list->item(1)->text().contains("E+")) << list->item(1)->text().toStdString();
+  emit list->itemClicked(list->item(0));
+  const double first = s.largestDisplacement();
+  const double u1 = s.model.Nodes.get(s.model.Nodes.Count() - 1)->Results[1];
+  emit list->itemClicked(list->item(1));
+  const double u2 = s.model.Nodes.get(s.model.Nodes.Count() - 1)->Results[1];
+  EXPECT_GT(first, 0.0);
+  EXPECT_NE(u1, u2) << "the second mode differs from the first";
+  for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 
 }  // namespace
