@@ -140,6 +140,20 @@ TEST(MainWindow, ExportThenImportRestoresTheGeometry) {
   EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(3)->X), 10.0);
 }
 
+TEST(MainWindow, ImportOfADamagedFileIsReportedUnderItsName) {
+  Program p("damaged");
+  p.square();
+  const fs::path file = p.folder / "broken.sdo";
+  std::ofstream(file) << "Shape Description\n4.0\n$Vertex\n3\n1 0 0 0 0 0\n";
+  p.fileAnswer = frontend::FileDialogAnswer{QString::fromStdString(file.string()), 0};
+  p.act("Считать задачу")->trigger();
+  ASSERT_FALSE(p.messages.entries.empty());
+  EXPECT_NE(p.messages.entries[0].caption.find("broken.sdo"), std::string::npos)
+      << p.messages.entries[0].caption;
+  // The windows show whatever the reader left, without stale area rows.
+  EXPECT_EQ(p.window->areasWindow()->AreaList->count(), p.model.Areas.Count() - 1);
+}
+
 TEST(MainWindow, MoveWithRectangleActivePressesAdd) {
   Program p("modes");
   p.act("Прямоугольник")->trigger();
