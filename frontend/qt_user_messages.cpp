@@ -5,6 +5,7 @@
 namespace frontend {
 
 void QtUserMessages::show(const std::string& caption, const std::string& text, Icon icon) {
+  if (BeforeShowing) BeforeShowing();
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
     case Icon::Information:
@@ -25,6 +26,7 @@ void QtUserMessages::show(const std::string& caption, const std::string& text, I
 }
 
 bool QtUserMessages::ask(const std::string& caption, const std::string& text, Buttons buttons) {
+  if (BeforeShowing) BeforeShowing();
   const bool yesNo = buttons == Buttons::YesNo;
   QMessageBox box(
       QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),

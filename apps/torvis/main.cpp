@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
 
   frontend::QtUserMessages messages;
   platform::setMessageSink(&messages);
+  messages.BeforeShowing = [&splash] {
+    if (splash) splash->hide();
+  };
 
   // 4. The windows, in order: main window (reads the task types), material
   // editor (opens the materials base), the four viewport windows.
@@ -89,12 +92,14 @@ int main(int argc, char** argv) {
       main->mdiArea()->tileSubWindows();
     }
     splash.reset();
+    messages.BeforeShowing = nullptr;
   };
   try {
     main = std::make_unique<frontend::TMainWindow>(context);
     messages.setParent(main.get());
     if (!main->taskTypesLoaded()) {
       splash.reset();
+      messages.BeforeShowing = nullptr;
       platform::setMessageSink(nullptr);
       return 0;
     }
