@@ -30,6 +30,7 @@
 #include "frontend/task_manager.h"
 #include "model/shape_file.h"
 #include "plugin_host/plugin_command.h"
+#include "plugin_host/plugin_contract.h"
 #include "plugin_host/postprocessor_launch.h"
 #include "plugin_host/task_registry.h"
 #include "postproc/eigenfrequency_file.h"
@@ -722,6 +723,15 @@ void TMainWindow::placeFloatingWindows() {
 void TMainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   placeFloatingWindows();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* e) {
+  // A plug-in waiting for its solver program stops waiting (the program
+  // keeps running) once the host announces that it is closing.
+  qApp->setProperty(kHostClosingProperty, true);
+  info_->hide();
+  busy_->hide();
+  QMainWindow::closeEvent(e);
 }
 
 void TMainWindow::moveEvent(QMoveEvent* e) {

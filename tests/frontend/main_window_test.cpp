@@ -25,6 +25,7 @@
 #include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
 #include "frontend/viewport_form.h"
+#include "plugin_host/plugin_contract.h"
 #include "qt_test_app.h"
 
 namespace {
@@ -261,6 +262,16 @@ TEST(MainWindow, InformationPanelShowsThePointerPosition) {
   EXPECT_EQ(p.window->infoPanel()->CurrentY->text(), "-10");
   p.act("Информационная панель")->setChecked(false);
   EXPECT_FALSE(p.window->infoPanel()->isVisible());
+}
+
+TEST(MainWindow, ClosingAnnouncesItToWaitingPlugins) {
+  Program p("close");
+  p.window->show();
+  qApp->setProperty(kHostClosingProperty, false);
+  p.act("Выход")->trigger();
+  EXPECT_FALSE(p.window->isVisible());
+  EXPECT_TRUE(qApp->property(kHostClosingProperty).toBool());
+  qApp->setProperty(kHostClosingProperty, false);
 }
 
 TEST(MainWindow, ThreeDimensionalViewIsNotThere) {
