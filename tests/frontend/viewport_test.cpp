@@ -190,6 +190,74 @@ TEST(FindEdgeAt, StraightEdgeWithinTolerance) {
   EXPECT_EQ(s.view.FindEdgeAt(150, 50, 5), -1);
 }
 
+TEST(Drawing, BezierEdgePassesThroughItsMidpoint) {
+  Scene s(120, 120);
+  s.model.Vertices.add(10, -100, 0);   // pixel (10, 100)
+  s.model.Vertices.add(110, -100, 0);  // pixel (110, 100)
+  const int e = s.model.Edges.add(1, 2);
+  auto& props = s.model.Edges.get(e)->Props;
+  props.IsBezier = true;
+  props.Fx1 = 10;
+  props.Fy1 = -20;  // control points 80 pixels above the ends
+  props.Fx2 = 110;
+  props.Fy2 = -20;
+  props.ApproxStep = 10;
+  s.view.DisplayMode = frontend::dmMesh;  // no grid lines near the curve's top
+  s.view.ClearView(false);
+  s.view.DrawEdge(*s.model.Edges.get(e), s.model.Vertices);
+  // B(1/2) = (S + 3 C1 + 3 C2 + E) / 8 = (60, 40) in pixels.
+  bool found = false;
+  for (int y = 39; y <= 41; ++y) found = found || pixelAt(s.picture, 60, y) == 0x000000;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(pixelAt(s.picture, 60, 100), 0xFFFFFF) << "not the straight chord";
+  EXPECT_EQ(s.view.FindEdgeAt(60, 41, 5), e);
+  EXPECT_EQ(s.view.FindEdgeAt(60, 100, 5), -1);
+}
+
+TEST(Drawing, SelectionColoursOnlyInTheGeometryMode) {
+  const struct {
+    int mode;
+    int edge, point;
+  } cases[] = {{frontend::dmGeometry, 0x0000FF, 0x0000FF}, {frontend::dmMesh, 0x000000, 0x000000}};
+  for (const auto& c : cases) {
+    Scene s(100, 100);
+    s.model.Vertices.add(10, -50, 0);
+    s.model.Vertices.add(90, -50, 0);
+    s.model.Edges.add(1, 2);
+    s.model.Edges.get(1)->Selected = true;
+    s.model.Vertices.get(1)->Selected = true;
+    s.view.DisplayMode = c.mode;
+    s.view.ClearView(false);
+    s.view.DrawEdge(*s.model.Edges.get(1), s.model.Vertices);
+    s.view.DrawVertex(*s.model.Vertices.get(1), 1, false);
+    EXPECT_EQ(pixelAt(s.picture, 50, 50), c.edge) << c.mode;
+    EXPECT_EQ(pixelAt(s.picture, 8, 48), c.point) << c.mode;
+    EXPECT_EQ(pixelAt(s.picture, 7, 47), 0xFFFFFF) << "a point is a 5 x 5 square";
+  }
+}
+
+TEST(Drawing, ListColoursAreUsedForMeshToo) {
+  Scene s(100, 100);
+  s.model.Edges.EdgeColor = 0x00FF00;
+  s.model.Vertices.PointColor = 0xFF0000;
+  s.model.Vertices.add(0, 0, 0);
+  s.model.Vertices.add(1, 0, 0);
+  for (int i = 0; i < 3; ++i) s.model.Nodes.append(std::make_unique<model::VertexRecord>());
+  s.model.Nodes.get(1)->X = 10;
+  s.model.Nodes.get(1)->Y = -50;
+  s.model.Nodes.get(2)->X = 90;
+  s.model.Nodes.get(2)->Y = -50;
+  s.model.MeshEdges.append(std::make_unique<model::EdgeRecord>());
+  auto edge = std::make_unique<model::EdgeRecord>();
+  edge->Start = 1;
+  edge->End = 2;
+  s.model.MeshEdges.append(std::move(edge));
+  s.view.DisplayMode = frontend::dmMesh;
+  s.view.DrawMesh(false);
+  EXPECT_EQ(pixelAt(s.picture, 50, 50), 0x00FF00);
+  EXPECT_EQ(pixelAt(s.picture, 90, 50), 0xFF0000);
+}
+
 // A square 0..100 with a square hole 40..60, an area at (20, 20) and a hole
 // point at (50, 50); scale 1, the model's y = 0 at pixel row 110.
 struct HoleScene : Scene {
