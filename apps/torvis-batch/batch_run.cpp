@@ -1,5 +1,6 @@
 #include "batch_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -143,6 +144,36 @@ void checkFinite(const NodalValues& values, const std::string& what) {
         fail(what + " содержат нечисловые значения: система вырождена (проверьте закрепления)");
 }
 
+/// Displacements a thousand times the size of the body are no result of a
+/// small-strain analysis: the solver programs report no failure when a
+/// system is singular (a body held nowhere, a frequency on an
+/// eigenfrequency) and write whatever the factorisation left.
+void checkPlausible(const model::Object_2D& model, const NodalValues& values) {
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  bool first = true;
+  for (int i = 1; i < model.Nodes.Count(); ++i) {
+    const model::VertexRecord* n = model.Nodes.get(i);
+    if (!n) continue;
+    const double x = static_cast<double>(n->X), y = static_cast<double>(n->Y);
+    xmin = first ? x : std::min(xmin, x);
+    xmax = first ? x : std::max(xmax, x);
+    ymin = first ? y : std::min(ymin, y);
+    ymax = first ? y : std::max(ymax, y);
+    first = false;
+  }
+  const double size = std::max(xmax - xmin, ymax - ymin);
+  double largest = 0;
+  for (std::size_t i = 0; i < values.u.size(); ++i)
+    largest = std::max({largest, std::fabs(values.u[i]), std::fabs(values.v[i])});
+  if (size > 0 && largest > 1e3 * size) {
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.1e", largest / size);
+    fail(std::string("перемещения в ") + ratio +
+         " раз больше размеров тела: система вырождена (тело не закреплено или частота совпала с "
+         "собственной)");
+  }
+}
+
 void solve(model::Object_2D& model, const std::string& folder, const std::string& taskType,
            BatchMessages& messages) {
   const std::string solvers = plugin_host::solversFolder(folder);
@@ -167,15 +198,18 @@ void solve(model::Object_2D& model, const std::string& folder, const std::string
   progress("расчёт завершён" + elapsed(start));
 }
 
+/// The results folder (ending in '/'); made only when results are written.
 std::string outputFolder(const BatchArguments& arguments) {
   const fs::path folder = arguments.outFolder.empty()
                               ? fs::path(fs::path(arguments.modelFile).stem().string() + "_results")
                               : fs::path(arguments.outFolder);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec))
-    fail("не удаётся создать папку результатов " + folder.string());
   return fs::absolute(folder).string() + "/";
+}
+
+void makeFolder(const std::string& out) {
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  if (!fs::is_directory(out, ec)) fail("не удаётся создать папку результатов " + out);
 }
 
 void writeStatic(const model::Object_2D& model, const std::string& folder, const std::string& out,
@@ -187,6 +221,8 @@ void writeStatic(const model::Object_2D& model, const std::string& folder, const
          " строк вместо " + std::to_string(nodes) + " и более");
   const NodalValues values = takeNodalValues(model);
   checkFinite(values, "результаты");
+  checkPlausible(model, values);
+  makeFolder(out);
   writeVtk(out + stem + ".vtk", model, values, title, {});
   progress("записан " + out + stem + ".vtk");
   writeNodalCsv(out + stem + ".csv", model, {values});
@@ -200,23 +236,26 @@ void writeModes(model::Object_2D& model, const std::string& folder, const std::s
   if (!omegas || omegas->empty())
     fail("программа расчёта не нашла собственных частот (файл " +
          std::string(postproc::kEigenfrequencyFile) + (omegas ? " пуст)" : " не записан)"));
-  writeEigenfrequencyCsv(out + stem + "_eigenfrequencies.csv", *omegas);
-  progress("собственных частот: " + std::to_string(omegas->size()) + "; записан " + out + stem +
-           "_eigenfrequencies.csv");
+  // Every mode is read and checked before anything is written.
   std::vector<NodalValues> sets;
   for (std::size_t k = 1; k <= omegas->size(); ++k) {
     if (!postproc::ReadModeShape(solvers + postproc::kModeShapeFile, static_cast<int>(k), model))
       fail("нет формы колебаний " + std::to_string(k) + " в файле " + postproc::kModeShapeFile);
-    const NodalValues values = takeNodalValues(model);
-    checkFinite(values, "формы колебаний");
+    sets.push_back(takeNodalValues(model));
+    checkFinite(sets.back(), "формы колебаний");
+  }
+  makeFolder(out);
+  writeEigenfrequencyCsv(out + stem + "_eigenfrequencies.csv", *omegas);
+  progress("собственных частот: " + std::to_string(omegas->size()) + "; записан " + out + stem +
+           "_eigenfrequencies.csv");
+  for (std::size_t k = 1; k <= sets.size(); ++k) {
     const double omega = (*omegas)[k - 1];
     char number[8];
     std::snprintf(number, sizeof number, "%02zu", k);
     const std::string name = stem + "_mode" + number + "_" + frequencyLabel(omega) + "Hz.vtk";
-    writeVtk(out + name, model, values, title + ", форма " + std::to_string(k),
+    writeVtk(out + name, model, sets[k - 1], title + ", форма " + std::to_string(k),
              {{"omega", omega}, {"frequency_Hz", omega / (2 * M_PI)}});
     progress("записан " + out + name);
-    sets.push_back(values);
   }
   writeNodalCsv(out + stem + ".csv", model, sets);
   progress("записан " + out + stem + ".csv");

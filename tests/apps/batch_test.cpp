@@ -314,6 +314,41 @@ TEST(Batch, UnmeshableModelFailsWithTheTriangulatorsMessage) {
       << "nothing is written for a failed run";
 }
 
+TEST(Batch, SolverProgramThatCannotStartDoesNotPassOffOldResults) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  pinStaticParameters(folder);
+  // The program is gone, but an earlier run left its result file behind.
+  fs::remove(folder.solvers() / "static_axis");
+  std::string stale;
+  for (int i = 1; i <= 5000; ++i) stale += std::to_string(i) + " 1.0E+00 2.0E+00 3.0E+00\r\n";
+  writeText(folder.solvers() / "DEFORM.TXT", stale);
+  const auto run = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(lastLine(run.err).rfind("torvis-batch: ошибка: ", 0), 0u) << run.err;
+  EXPECT_FALSE(fs::exists(folder.path() / "res")) << "no results from an earlier run";
+}
+
+TEST(Batch, UnsupportedBodyIsReportedNotWritten) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis");
+  const ProgramFolder folder(kDist);
+  pinStaticParameters(folder);
+  // No displacement is held anywhere: the body can move as a whole along
+  // the axis and the static system is singular.
+  model::Object_2D m;
+  rectangle(m, 0.01, 0.02, "Сталь", false);
+  model::EdgeProps& top = m.Edges.get(3)->Props;
+  top.SigmaNKind = 1;
+  top.SigmaN_s1 = top.SigmaN_s2 = 1e6;
+  save(m, folder, "floating.sdo");
+  const auto run = folder.batch({"floating.sdo", "--task", kStaticAxis, "--out", "res"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(lastLine(run.err).find("вырожден"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(folder.path() / "res"));
+}
+
 TEST(Batch, AreaWithoutAMaterialOfTheBaseIsRefusedBeforeSolving) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv");
   const ProgramFolder folder(kDist);
