@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 
 #include "frontend/about_window.h"
+#include "frontend/artwork.h"
 #include "frontend/editing_state.h"
 #include "frontend/main_window.h"
 #include "frontend/mesh_tables.h"
@@ -133,6 +135,19 @@ int main(int argc, char** argv) {
   manager.show();
   ok &= save(&manager, out + "/task_manager.png");
   manager.hide();
+
+  // The four cursors and the tool bar icons, side by side on grey.
+  QImage art(4 * 40 + 24 * 28, 48, QImage::Format_RGB32);
+  art.fill(QColor(0xC0, 0xC0, 0xC0));
+  {
+    QPainter p(&art);
+    for (int n = 1; n <= 4; ++n)
+      p.drawPixmap(4 + 40 * (n - 1), 8, frontend::programCursor(n).pixmap());
+    for (int i = 0; i <= static_cast<int>(frontend::ToolIcon::AxisUz); ++i)
+      p.drawPixmap(164 + 28 * i, 12,
+                   frontend::toolIcon(static_cast<frontend::ToolIcon>(i)).pixmap(24, 24));
+  }
+  ok &= art.save(out + "/cursors_and_icons.png");
   platform::setMessageSink(nullptr);
   return ok ? 0 : 1;
 }
