@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "batch_messages.h"
+#include "folder_lock.h"
 #include "materials/material_object.h"
 #include "model/object_2d.h"
 #include "model/shape_file.h"
@@ -268,6 +269,11 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
   SinkGuard sink(messages);
   const std::string registry = plugin_host::registryPath(programFolder);
   checkTaskType(registry, arguments.taskType);
+
+  const FolderLock lock(plugin_host::solversFolder(programFolder));
+  if (!lock.held())
+    fail("в папке " + plugin_host::solversFolder(programFolder) +
+         " уже идёт другой расчёт (решатели обмениваются файлами через неё)");
 
   auto model = std::make_unique<model::Object_2D>();
   loadModel(*model, arguments.modelFile, messages);

@@ -3,7 +3,10 @@
 // the program folder. Answers are checked against independently known
 // solutions; a test is skipped when a program or plug-in it needs has not
 // been built.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +350,19 @@ TEST(Batch, UnsupportedBodyIsReportedNotWritten) {
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(lastLine(run.err).find("вырожден"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(folder.path() / "res"));
+}
+
+TEST(Batch, SecondRunInTheSameProgramFolderIsRefused) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  // Another run holds the solvers folder.
+  const int fd = ::open((folder.solvers() / "torvis-batch.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const auto run = folder.batch({"examples/disc.sdo", "--task", kStaticAxis});
+  ::close(fd);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(lastLine(run.err).find("уже идёт другой расчёт"), std::string::npos) << run.err;
 }
 
 TEST(Batch, AreaWithoutAMaterialOfTheBaseIsRefusedBeforeSolving) {
