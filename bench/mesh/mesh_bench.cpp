@@ -1,13 +1,20 @@
 // Meshing speed on three domains of about 100,000 triangles each: a plain
 // square (one size bound), two areas with different bounds (the size lookup
 // by point location), and a disc bounded by Bezier arcs with a hole (curve
-// passes). Prints the counts and the wall-clock time of each.
+// passes); and, when the model library is built, the plain square again
+// through the mesh command on the model lists (what the plug-in does).
+// Prints the counts and the wall-clock time of each.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "triangulator/region_mesher.h"
+#ifdef TORVIS_BENCH_MODEL
+#include "model/object_2d.h"
+#include "platform/user_messages.h"
+#include "triangulator/model_mesh.h"
+#endif
 
 namespace {
 
@@ -84,11 +91,34 @@ void run(const std::string& name, const PlanarDomain& domain) {
               out.curvePasses, seconds);
 }
 
+#ifdef TORVIS_BENCH_MODEL
+void runOnModel() {
+  model::Object_2D m;
+  m.Vertices.add(0, 0, 0);
+  m.Vertices.add(1, 0, 0);
+  m.Vertices.add(1, 1, 0);
+  m.Vertices.add(0, 1, 0);
+  for (int k = 1; k <= 4; ++k) m.Edges.add(k, k % 4 + 1);
+  m.Areas.addPoint(false, "bench", 0.5, 0.5);
+  m.Areas.get(1)->MaxArea = 1.0L / 66000;
+  platform::RecordingMessages messages;  // the solver-limit warning is expected here
+  const auto start = std::chrono::steady_clock::now();
+  const ModelMeshResult r = buildModelMesh(m, {}, messages);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%-28s %8d triangles %8d nodes %8d edges  model lists  %.3f s\n",
+              "square, into the model", r.elements, r.nodes, r.edges, seconds);
+}
+#endif
+
 }  // namespace
 
 int main() {
   run("square, one size", square());
   run("two areas, two sizes", twoAreas());
   run("curved disc with a hole", curvedDiscWithHole());
+#ifdef TORVIS_BENCH_MODEL
+  runOnModel();
+#endif
   return 0;
 }
