@@ -270,9 +270,13 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
   const std::string registry = plugin_host::registryPath(programFolder);
   checkTaskType(registry, arguments.taskType);
 
-  const FolderLock lock(plugin_host::solversFolder(programFolder));
+  const std::string solvers = plugin_host::solversFolder(programFolder);
+  const FolderLock lock(solvers);
+  if (!lock.fileUsable())
+    fail("не удаётся создать " + solvers + kLockFileName +
+         " (есть ли папка solvers и право записи в неё?)");
   if (!lock.held())
-    fail("в папке " + plugin_host::solversFolder(programFolder) +
+    fail("в папке " + solvers +
          " уже идёт другой расчёт (решатели обмениваются файлами через неё)");
 
   auto model = std::make_unique<model::Object_2D>();

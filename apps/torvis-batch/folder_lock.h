@@ -10,14 +10,16 @@ namespace batch {
 
 class FolderLock {
  public:
-  /// Takes the lock; `held()` is false when another run holds it or the
-  /// lock file cannot be created.
+  /// Takes the lock if it can.
   explicit FolderLock(const std::string& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
   bool held() const { return held_; }
+  /// False when the lock file could not even be created (no such folder,
+  /// no permission); then held() is false too.
+  bool fileUsable() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
