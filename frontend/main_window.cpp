@@ -279,6 +279,9 @@ void TMainWindow::buildToolBars() {
   button(editBar_, ToolIcon::EdgeList, "Список ребер", [this] { showMeshTable(1); });
   button(editBar_, ToolIcon::ElementList, "Список элементов", [this] { showMeshTable(2); });
 
+  // The selectors take a row of their own so that the task type stays
+  // visible on narrow screens.
+  addToolBarBreak();
   QToolBar* selectors = addToolBar(u("Параметры задачи"));
   auto* unitsBox = new QWidget(selectors);
   auto* unitsLayout = new QHBoxLayout(unitsBox);

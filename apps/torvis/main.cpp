@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
   auto finishStartUp = [&] {
     // 5. Maximise, tile, release the splash: also when a step above failed.
     if (main) {
+      // Without a window manager "maximised" means nothing: take the screen.
+      if (QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
       main->showMaximized();
       main->mdiArea()->tileSubWindows();
     }
