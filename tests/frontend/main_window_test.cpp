@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -306,6 +308,21 @@ TEST(MainWindow, FourViewportsInTheirModes) {
             QString::fromUtf8("Постпроцессорная обработка результата"));
   EXPECT_EQ(p.window->viewPorts().size(), 4u);
   EXPECT_EQ(p.window->taskTypeSelector()->currentText(), QString::fromUtf8("Плоская задача"));
+}
+
+TEST(MainWindow, ViewMenuBringsAClosedViewportBack) {
+  Program p("reopen");
+  p.window->show();
+  QMdiSubWindow* frame = nullptr;
+  for (QMdiSubWindow* w : p.window->mdiArea()->subWindowList())
+    if (w->widget() == p.window->areasWindow()) frame = w;
+  ASSERT_NE(frame, nullptr);
+  frame->close();
+  EXPECT_FALSE(frame->isVisible());
+  p.act("Подобласти")->trigger();
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(p.window->mdiArea()->activeSubWindow(), frame);
+  EXPECT_EQ(p.window->viewPorts().size(), 4u) << "viewport windows are never re-created";
 }
 
 TEST(MainWindow, CommentLinesGoBackIntoTheModel) {
