@@ -89,6 +89,7 @@ TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
   disconnect(mdi_, nullptr, this, nullptr);
   subWindows_.clear();
+  if (commentFrame_) disconnect(commentFrame_, nullptr, this, nullptr);
   if (comment_) delete comment_;
 }
 
@@ -691,6 +692,7 @@ void TMainWindow::toggleComment(bool on) {
     commentFrame_ = nullptr;
     comment_->Closed = nullptr;
     if (frame) {
+      disconnect(frame, nullptr, this, nullptr);
       mdi_->removeSubWindow(comment_);
       delete comment_;
       frame->deleteLater();
