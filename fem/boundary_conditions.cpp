@@ -178,9 +178,21 @@ class Baund {
     return v[2 * pair] + (v[2 * pair + 1] - v[2 * pair]) * t;
   }
 
+  /// Nodes that a node condition supports in a local frame. An edge
+  /// condition does not prescribe their u and v: the node condition is
+  /// applied last and wins, and a pair of equations already fixed in global
+  /// components could not be rotated into the frame consistently.
+  std::vector<char> localFrameNodes() const {
+    std::vector<char> local(in_.mesh.NFULL, 0);
+    for (const NodeRecord& p : in_.conditions.nodes)
+      if (p.dispKind[0] == 2 || p.dispKind[1] == 2) local[p.node] = 1;
+    return local;
+  }
+
   void edgeConditions() {
     const Mesh& mesh = in_.mesh;
     positions_ = edgePositions(mesh, in_.conditions);
+    const std::vector<char> localFrame = localFrameNodes();
     for (int t = 0; t < mesh.NELEM; ++t) {
       if (mesh.ELEM[t][3] == 0) continue;
       const MaterialInput& mat = in_.materials[mesh.EMAT[t]];
@@ -207,6 +219,7 @@ class Baund {
             if (!mat.MFLAG[kind - 1]) continue;
             const int slot = kind == 4 ? 2 : kind - 1;
             if (rec.prescribed[slot] != 1) continue;
+            if (kind != 4 && localFrame[node]) continue;
             const int q = equation(node, kind);
             if (q < 0 || fixed_[q] != 0) continue;
             const double un = interpolate(rec.values, 0, sideT[j]);

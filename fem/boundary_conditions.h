@@ -6,6 +6,8 @@
 //     normal stress, tangential stress and surface charge integrated against
 //     the element's shape functions with the six-point Gauss rule (weighted
 //     by r in axisymmetric geometry);
+//     (u and v of a node with a local-frame node condition are left to
+//     that condition);
 //  2. node conditions in file order: forces, prescribed u/v, or a support in
 //     the local frame (c, s) of the normal, for which the node's two
 //     equations are replaced by e_n = c*e_u + s*e_v, e_t = -s*e_u + c*e_v;

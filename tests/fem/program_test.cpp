@@ -342,6 +342,15 @@ INSTANTIATE_TEST_SUITE_P(
                           -kU* std::sin(kAngle) + kV* std::cos(kAngle)},
                          {0, 0}, {0, 0}, kAngle),
                   record(2, {1, 1}, {kU, kV}, {0, 0}, {0, 0}, 0.0)},
+        // The same at the bottom-right corner, whose v the bottom side's edge
+        // condition has already fixed to 0: the node condition, applied
+        // last, wins in the local frame as it does in global components.
+        FrameCase{"onASupportedSide",
+                  record(1, {2, 2},
+                         {kU * std::cos(kAngle) + kV * std::sin(kAngle),
+                          -kU* std::sin(kAngle) + kV* std::cos(kAngle)},
+                         {0, 0}, {0, 0}, kAngle),
+                  record(1, {1, 1}, {kU, kV}, {0, 0}, {0, 0}, 0.0)},
         // Normal along y fixed, tangential (along -x) free and loaded by the
         // distributed stress of the right side.
         FrameCase{"roller", record(2, {2, 0}, {kV, 0}, {0, 0}, {0, 0}, std::numbers::pi / 2),
