@@ -565,7 +565,7 @@ void TMainWindow::postprocess() {
         registry.value(currentTaskType().toStdString(), plugin_host::kPostprocessorKey);
     platform::WaitHooks hooks;
     hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
-    hooks.isClosing = [this] { return !isVisible(); };
+    hooks.isClosing = [] { return qApp->property(kHostClosingProperty).toBool(); };
     try {
       names = plugin_host::RunPostprocessor(value, plugin_host::solversFolder(context_.exeFolder),
                                             *context_.model, hooks, *context_.messages,

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frontend/busy_indicator.h"
 #include "frontend/compute_checks.h"
 #include "frontend/info_panel.h"
 #include "frontend/mesh_tables.h"
@@ -363,6 +364,28 @@ TEST(MainWindow, ComputeWithoutMeshSaysSoAndLoadsNothing) {
   p.act("Вычислить")->trigger();
   ASSERT_EQ(p.messages.entries.size(), 1u);
   EXPECT_EQ(p.messages.entries[0].text, "Область не триангулирована");
+}
+
+TEST(MainWindow, PostprocessorResultsBecomeQuantities) {
+  Program p("post");
+  // A post-processor program that writes one quantity for the two mesh nodes.
+  const fs::path script = p.folder / "solvers" / "post";
+  std::ofstream(script) << "#!/bin/sh\nprintf ' 1.5\\n 2.5\\n' > UZ_Sxx.txt\n";
+  fs::permissions(script, fs::perms::owner_all);
+  std::ofstream(p.folder / "torvis_tasks.ini")
+      << "[Плоская задача]\nTriangulator=\nSolver=\nPostprocessor=post\n";
+  for (int i = 0; i < 3; ++i) p.model.Nodes.append(std::make_unique<model::VertexRecord>());
+  const fs::path before = fs::current_path();
+  p.act("Запуск постпроцессора")->trigger();
+  EXPECT_EQ(fs::current_path(), before);
+  QListWidget* list = p.window->resultWindow()->ResultList;
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_EQ(list->item(2)->text(), "Phi");
+  EXPECT_EQ(list->item(3)->text(), "Sxx");
+  EXPECT_DOUBLE_EQ(p.model.Nodes.get(1)->Results[4], 1.5);
+  EXPECT_DOUBLE_EQ(p.model.Nodes.get(2)->Results[4], 2.5);
+  EXPECT_FALSE(p.window->busyIndicator()->isVisible());
+  EXPECT_TRUE(fs::exists(p.folder / "solvers" / "MASKAU.TXT"));
 }
 
 // ---------------------------------------------------------------- area panel
