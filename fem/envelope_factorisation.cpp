@@ -99,17 +99,18 @@ std::vector<double> scaleFactors(const std::vector<double>& diag) {
 }
 
 void scaleEnvelope(EnvelopeMatrix& a, std::vector<double>& rhs) {
+  // Entry (i, k) is divided first by the factor of its column k (when row k
+  // is scaled, its later rows reaching column k are) and then by that of its
+  // row i: true divisions in that order, not multiplications by reciprocals.
   const std::vector<double> s = scaleFactors(a.DIAG);
-  std::vector<double> inv(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) inv[i] = 1.0 / s[i];
   for (int i = 0; i < a.NEQNS; ++i) {
     const int f = a.first(i);
     double* row = a.row(i);
-    const double si = inv[i];
+    const double si = s[i];
     const int w = a.width(i);
-    for (int k = 0; k < w; ++k) row[k] = row[k] * si * inv[f + k];
+    for (int k = 0; k < w; ++k) row[k] = row[k] / s[f + k] / si;
     if (a.DIAG[i] != 0.0) a.DIAG[i] = a.DIAG[i] > 0 ? 1.0 : -1.0;
-    rhs[i] *= si;
+    rhs[i] /= si;
   }
 }
 

@@ -132,6 +132,30 @@ TEST(Factorisation, BlockIndefiniteSystemWithProfileMatchesDenseSolution) {
   }
 }
 
+TEST(Factorisation, ScalingDividesEachEntryByTheRootsOfItsTwoDiagonals) {
+  // Entry (r, c) becomes (a_rc / sqrt|a_cc|) / sqrt|a_rr| and b_r becomes
+  // b_r / sqrt|a_rr|: divisions, as the scaling is defined, to the last bit
+  // (multiplying by reciprocals rounds differently for many of these).
+  const int n = 8;
+  Dense a(n, std::vector<double>(n, 0.0));
+  std::vector<double> b(n);
+  for (int i = 0; i < n; ++i) {
+    a[i][i] = (i % 3 == 2 ? -1.0 : 1.0) * (3.0 + 7.3 * i * i);
+    b[i] = 0.1 * (i + 1) - 0.37;
+    for (int j = 0; j < i; ++j) a[i][j] = a[j][i] = 1.0 / (1.7 + i + 2.9 * j);
+  }
+  fem::EnvelopeMatrix m = fromDense(a);
+  fem::scaleEnvelope(m, b);
+  for (int i = 0; i < n; ++i) {
+    const double si = std::sqrt(std::fabs(a[i][i]));
+    EXPECT_EQ(m.DIAG[i], a[i][i] > 0 ? 1.0 : -1.0);
+    EXPECT_EQ(b[i], (0.1 * (i + 1) - 0.37) / si) << "row " << i;
+    for (int j = 0; j < i; ++j)
+      EXPECT_EQ(m.at(i, j), a[i][j] / std::sqrt(std::fabs(a[j][j])) / si)
+          << "entry " << i << ", " << j;
+  }
+}
+
 TEST(Envelope, IndexFromTheDofAdjacency) {
   // DOFs 0-1-2-3 in a path plus 0-3: with the identity order row 3 reaches
   // column 0. Widths 0, 1, 1, 3: XENV = 0, 0, 1, 2, 5.
