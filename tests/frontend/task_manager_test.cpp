@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +61,44 @@ TEST(TaskManager, ListsTaskTypesInFileOrderAndManagesThem) {
   EXPECT_EQ(tm.TaskList->count(), 2);
   EXPECT_EQ(tm.CurTaskName->text(), " ");
   EXPECT_FALSE(platform::IniFile::load(f.dir / "torvis_tasks.ini").hasSection("B"));
+}
+
+TEST(TaskManager, RoleButtonsMarkTheChosenPlugin) {
+  const fs::path dist = TORVIS_DIST_DIR;
+  for (const char* needed : {"meshgen.slv", "planeharm.slv"})
+    if (!fs::exists(dist / "solvers" / needed)) GTEST_SKIP() << "not built: " << needed;
+  Folder f("[T]\nTriangulator=\nSolver=\nPostprocessor=\n");
+  for (const char* file : {"meshgen.slv", "planeharm.slv"})
+    fs::copy_file(dist / "solvers" / file, f.dir / "solvers" / file);
+  std::ofstream(f.dir / "solvers" / "junk.slv") << "not a library";
+  fs::create_directory_symlink(dist / "lib", f.dir / "lib");
+  platform::RecordingMessages messages;
+  frontend::TTaskManager tm(f.dir.string() + "/", messages);
+  tm.reload();
+  ASSERT_EQ(tm.DLLList->rowCount(), 2) << "a file that is no plug-in is not listed";
+  int mesher = -1, solver = -1;
+  for (int r = 0; r < 2; ++r)
+    (tm.DLLList->item(r, 0)->text() == "meshgen.slv" ? mesher : solver) = r;
+  ASSERT_GE(mesher, 0);
+  ASSERT_GE(solver, 0);
+  EXPECT_EQ(tm.DLLList->item(mesher, 5)->text(), "+");
+  EXPECT_EQ(tm.DLLList->item(mesher, 4)->text(), "-");
+  EXPECT_EQ(tm.DLLList->item(solver, 4)->text(), "+");
+  EXPECT_EQ(tm.DLLList->item(solver, 2)->text().count('/'), 2) << "day/month/year hour:minute";
+
+  tm.DLLList->selectRow(mesher);
+  tm.SetSolver->click();  // the mesher is no solver: nothing happens
+  EXPECT_EQ(platform::IniFile::load(f.dir / "torvis_tasks.ini").value("T", "Solver"), "");
+  tm.SetMeshBuilder->click();
+  EXPECT_EQ(platform::IniFile::load(f.dir / "torvis_tasks.ini").value("T", "Triangulator"),
+            "meshgen.slv");
+  EXPECT_EQ(tm.DLLList->item(mesher, 5)->text(), "+ V");
+  EXPECT_EQ(tm.DLLList->item(solver, 5)->text(), "-");
+  tm.DLLList->selectRow(solver);
+  tm.SetSolver->click();
+  EXPECT_EQ(tm.DLLList->item(solver, 4)->text(), "+ V");
+  EXPECT_EQ(platform::IniFile::load(f.dir / "torvis_tasks.ini").value("T", "Solver"),
+            "planeharm.slv");
 }
 
 TEST(TaskManager, LastTaskTypeNeedsASecondYes) {
