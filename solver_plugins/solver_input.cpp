@@ -19,6 +19,23 @@ using model::Object_2D;
 using model::SubAreaPoint;
 using model::VertexRecord;
 
+/// The R form of a value written into file `name`; a value without one
+/// throws a range error that names the file.
+std::string realField(const std::string& name, long double value) {
+  try {
+    return formatR(value);
+  } catch (const std::range_error& e) {
+    throw std::range_error(name + ": " + e.what());
+  }
+}
+
+/// A count written into a file: Count-1 of a list, 0 for a list that has
+/// not even its placeholder (a model that was never meshed).
+template <class List>
+long long itemCount(const List& list) {
+  return list.Count() > 0 ? list.Count() - 1 : 0;
+}
+
 /// One exchange file being written; every failure throws IoError naming it,
 /// and a value without an R form throws a range error naming it too.
 class ExchangeFile {
@@ -32,13 +49,7 @@ class ExchangeFile {
     out_ << text;
     return *this;
   }
-  std::string r(long double value) const {
-    try {
-      return formatR(value);
-    } catch (const std::range_error& e) {
-      throw std::range_error(name_ + ": " + e.what());
-    }
-  }
+  std::string r(long double value) const { return realField(name_, value); }
   void endLine() {
     out_ << "\r\n";
     if (!out_) throw platform::IoError(name_, "cannot write the file");
@@ -98,7 +109,8 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
   std::vector<std::string> lines;
   if (kind == SolverKind::AxisStatic) {
     const AxisStaticParams p = readAxisStaticParams(folder).value_or(AxisStaticParams{1, 3});
-    lines = {formatN(p.variant), formatN(p.memoryScheme), formatR(readSolverIni(folder).frequency)};
+    lines = {formatN(p.variant), formatN(p.memoryScheme),
+             realField("DATA1.TXT", readSolverIni(folder).frequency)};
   } else if (kind == SolverKind::PlaneHarm) {
     // The window stores 0 (plane strain) or 1 (plane stress); the solver
     // selects plane stress with 2, so the variant is written as stored + 1.
@@ -119,7 +131,7 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
 
 void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
   ExchangeFile f(folder, "data11.txt");
-  const int count = m.Nodes.Count() - 1;
+  const long long count = itemCount(m.Nodes);
   f << (traitsOf(kind).eigenfrequencies ? formatI5(count) : formatN(count));
   f.endLine();
   for (int i = 1; i < m.Nodes.Count(); ++i) {
@@ -132,7 +144,7 @@ void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
 
 void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
   ExchangeFile f(folder, "data12.txt");
-  f << formatN(m.MeshEdges.Count() - 1);
+  f << formatN(itemCount(m.MeshEdges));
   f.endLine();
   for (int i = 1; i < m.MeshEdges.Count(); ++i) {
     const EdgeRecord& e = recordAt(m.MeshEdges, i);
@@ -144,7 +156,7 @@ void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
 
 void writeElements(const Object_2D& m, const fs::path& folder) {
   ExchangeFile f(folder, "data13.txt");
-  f << formatN(m.Elements.Count() - 1);
+  f << formatN(itemCount(m.Elements));
   f.endLine();
   auto onBoundary = [&](int edge) {
     const EdgeRecord* e = m.MeshEdges.get(edge);
@@ -245,7 +257,7 @@ void writePointConditions(const Object_2D& m, const fs::path& folder) {
 void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
   {
     ExchangeFile f(folder, "gr.txt");
-    f << formatN(m.Edges.Count() - 1);
+    f << formatN(itemCount(m.Edges));
     f.endLine();
     int electrode = 0;
     for (int i = 1; i < m.Edges.Count(); ++i) {
@@ -277,19 +289,22 @@ void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
 bool WriteSolverInput(const model::Object_2D& m, SolverKind kind, const fs::path& folder,
                       platform::UserMessages& messages) {
   const char* caption = "Ошибка выполнения решения";
-  // The task parameter file of the members that build it from their own
-  // parameter files passes its failures without a message.
-  if (traitsOf(kind).eigenfrequencies) {
-    try {
-      writeTaskParameters(kind, folder);
-    } catch (const platform::IoError&) {
+  auto reportNoRealForm = [&](const std::range_error& e) {
+    messages.show(caption, std::string("Число не помещается в поле из 21 символа: ") + e.what());
+  };
+  try {
+    writeTaskParameters(kind, folder);
+  } catch (const std::range_error& e) {
+    // A frequency without an R form would leave the previous run's
+    // parameter file in place: refused like every other such value.
+    reportNoRealForm(e);
+    return false;
+  } catch (const std::exception&) {
+    // The members that build the task parameter file from their own
+    // parameter files pass its failures without a message.
+    if (traitsOf(kind).eigenfrequencies) {
       messages.show(caption, "Не могу провести запись на диск.");
       return false;
-    }
-  } else {
-    try {
-      writeTaskParameters(kind, folder);
-    } catch (const std::exception&) {
     }
   }
   try {
@@ -303,7 +318,7 @@ bool WriteSolverInput(const model::Object_2D& m, SolverKind kind, const fs::path
     messages.show(caption, "Не могу провести запись на диск.");
     return false;
   } catch (const std::range_error& e) {
-    messages.show(caption, std::string("Число не помещается в поле из 21 символа: ") + e.what());
+    reportNoRealForm(e);
     return false;
   }
   return true;

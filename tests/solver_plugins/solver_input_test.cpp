@@ -153,6 +153,36 @@ TEST_F(ExchangeFiles, ValueWithoutARealFormIsReportedNamingTheFile) {
   EXPECT_NE(messages.entries[0].text.find("data11.txt"), std::string::npos);
 }
 
+TEST(ExchangeFilesOfAModelWithoutMesh, CountsAreZeroNotMinusOne) {
+  TestFolder dir;
+  model::Object_2D m;  // placeholders in the geometry lists only, no mesh lists at all
+  RecordingMessages messages;
+  ASSERT_TRUE(WriteSolverInput(m, SolverKind::PlaneModes, dir.path(), messages));
+  EXPECT_EQ(readFile(dir / "data11.txt"), "    0\r\n");
+  EXPECT_EQ(readFile(dir / "data12.txt"), "0\r\n");
+  EXPECT_EQ(readFile(dir / "data13.txt"), "0\r\n");
+  EXPECT_EQ(readFile(dir / "DATA15.TXT"), "");
+  EXPECT_EQ(readFile(dir / "gr.txt"), "0\r\n");
+}
+
+// A static frequency without an R form must not leave the previous run's
+// "DATA1.TXT" in place silently: the run is refused with the message.
+TEST(ExchangeFilesOfAxisStatic, FrequencyWithoutARealFormIsRefused) {
+  TestFolder dir;
+  writeFile(dir / "DATA1.TXT", "1\r\n3\r\n 5.00000000000000E+02\r\n");
+  writeFile(dir / "Plane_param.ini", "1\r\n3\r\n");
+  writeFile(dir / "solver.ini", "0\r\n\r\n1E+200\r\n");
+  model::Object_2D m;
+  test_support::buildExchangeModel(m, false);
+  RecordingMessages messages;
+  EXPECT_FALSE(WriteSolverInput(m, SolverKind::AxisStatic, dir.path(), messages));
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].caption, "Ошибка выполнения решения");
+  EXPECT_NE(messages.entries[0].text.find("DATA1.TXT"), std::string::npos)
+      << messages.entries[0].text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "data11.txt"));
+}
+
 // The task parameter file of each member.
 struct TaskFileCase {
   SolverKind kind;
