@@ -128,7 +128,7 @@ int factorSignedSqrt(EnvelopeMatrix& a, const std::vector<double>& sign) {
       for (int k = f; k < i; ++k) {
         const double v = rowi[k - f] / sign[k];
         rowi[k - f] = v;
-        temp -= sign[k] * v * v;
+        temp -= sign[k] * (v * v);
       }
     }
     a.DIAG[i] = std::sqrt(std::fabs(temp));
@@ -151,7 +151,7 @@ int factorLdlt(EnvelopeMatrix& a, std::vector<double>& pivots) {
       for (int k = f; k < i; ++k) {
         const double v = rowi[k - f] / pivots[k];
         rowi[k - f] = v;
-        temp -= pivots[k] * v * v;
+        temp -= pivots[k] * (v * v);
       }
     }
     pivots[i] = temp;

@@ -156,6 +156,19 @@ TEST(Factorisation, ScalingDividesEachEntryByTheRootsOfItsTwoDiagonals) {
   }
 }
 
+TEST(Factorisation, LdltPivotSubtractsThePivotTimesTheSquaredEntry) {
+  // D2 = a22 - D1 * l^2 with l = a21 / D1, the square formed first.
+  for (const auto& [d1, a21] : {std::pair{0.7, 0.23}, {1.3, 0.41}, {-0.45, 1.7}, {0.3, 1.7}}) {
+    fem::EnvelopeMatrix m = fromDense({{d1, a21}, {a21, 1.0}});
+    std::vector<double> pivots;
+    EXPECT_EQ(fem::factorLdlt(m, pivots), 0);
+    const double l = a21 / d1;
+    EXPECT_EQ(pivots[0], d1);
+    EXPECT_EQ(m.at(1, 0), l);
+    EXPECT_EQ(pivots[1], 1.0 - d1 * (l * l)) << d1 << ", " << a21;
+  }
+}
+
 TEST(Envelope, IndexFromTheDofAdjacency) {
   // DOFs 0-1-2-3 in a path plus 0-3: with the identity order row 3 reaches
   // column 0. Widths 0, 1, 1, 3: XENV = 0, 0, 1, 2, 5.
