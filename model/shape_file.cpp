@@ -301,26 +301,31 @@ void writeLine(std::string& out, const std::string& text) {
   out += text + "\r\n";
 }
 
-/// The text of a shape file (UTF-8) in version 3.3 or 4.0. Vertices are
-/// numbered by their position among the occupied slots, so a list that
-/// still holds empty slots is written consistently; edges whose ends are
-/// gone are left out.
-std::string shapeText(const Object_2D& model, bool version40) {
-  std::string out;
-  writeLine(out, kShapeFileHeader);
-  writeLine(out, version40 ? "4.0" : "3.3");
+/// Numbers of the occupied vertex slots by their position among them, so a
+/// list that still holds empty slots is written consistently; 0 for an
+/// empty or out-of-range slot.
+class VertexNumbers {
+ public:
+  explicit VertexNumbers(const Vertex_List& vertices)
+      : number_(static_cast<std::size_t>(std::max(vertices.Count(), 1)), 0) {
+    for (int i = 1; i < vertices.Count(); ++i)
+      if (vertices.get(i)) number_[static_cast<std::size_t>(i)] = ++count_;
+  }
+  int count() const { return count_; }
+  int operator()(int slot) const {
+    return slot >= 1 && slot < static_cast<int>(number_.size())
+               ? number_[static_cast<std::size_t>(slot)]
+               : 0;
+  }
 
-  const Vertex_List& vertices = model.Vertices;
-  std::vector<int> number(static_cast<std::size_t>(std::max(vertices.Count(), 1)), 0);
-  int vertexCount = 0;
-  for (int i = 1; i < vertices.Count(); ++i)
-    if (vertices.get(i)) number[static_cast<std::size_t>(i)] = ++vertexCount;
-  auto numberOf = [&](int slot) {
-    return slot >= 1 && slot < vertices.Count() ? number[static_cast<std::size_t>(slot)] : 0;
-  };
+ private:
+  std::vector<int> number_;
+  int count_ = 0;
+};
 
+void writeVertices(const Vertex_List& vertices, const VertexNumbers& numberOf, std::string& out) {
   writeLine(out, "$Vertex");
-  writeLine(out, std::to_string(vertexCount));
+  writeLine(out, std::to_string(numberOf.count()));
   LineWriter w;
   for (int i = 1; i < vertices.Count(); ++i) {
     const VertexRecord* v = vertices.get(i);
@@ -330,14 +335,18 @@ std::string shapeText(const Object_2D& model, bool version40) {
     w.real(p.Unx).real(p.Uty).real(p.Fnx).real(p.Fty);
     w.integer(p.UnxKind).integer(p.UtyKind).integer(p.FnxKind).integer(p.FtyKind).end(out);
   }
+}
 
+/// Edges whose ends are gone are left out.
+void writeEdges(const Edge_List& edgeList, const VertexNumbers& numberOf, std::string& out) {
   std::vector<const EdgeRecord*> edges;
-  for (int i = 1; i < model.Edges.Count(); ++i) {
-    const EdgeRecord* e = model.Edges.get(i);
+  for (int i = 1; i < edgeList.Count(); ++i) {
+    const EdgeRecord* e = edgeList.get(i);
     if (e && numberOf(e->Start) && numberOf(e->End)) edges.push_back(e);
   }
   writeLine(out, "$Edge");
   writeLine(out, std::to_string(edges.size()));
+  LineWriter w;
   for (std::size_t k = 0; k < edges.size(); ++k) {
     const EdgeRecord& e = *edges[k];
     const EdgeProps& p = e.Props;
@@ -350,10 +359,15 @@ std::string shapeText(const Object_2D& model, bool version40) {
     if (p.IsBezier) w.real(p.Fx1).real(p.Fy1).real(p.Fx2).real(p.Fy2).integer(p.ApproxStep);
     w.end(out);
   }
+}
 
+/// Holes, then areas; a 3.3 area line ends with a space after the flags, a
+/// 4.0 line adds the colour, the name and the material name.
+void writeAreas(const Composite_List& list, bool version40, std::string& out) {
   std::vector<const SubAreaPoint*> holes, areas;
-  for (int i = 1; i < model.Areas.Count(); ++i)
-    if (const SubAreaPoint* a = model.Areas.get(i)) (a->IsHole ? holes : areas).push_back(a);
+  for (int i = 1; i < list.Count(); ++i)
+    if (const SubAreaPoint* a = list.get(i)) (a->IsHole ? holes : areas).push_back(a);
+  LineWriter w;
   writeLine(out, "$Holes");
   writeLine(out, std::to_string(holes.size()));
   for (const SubAreaPoint* h : holes) w.real(h->X).real(h->Y).end(out);
@@ -368,6 +382,17 @@ std::string shapeText(const Object_2D& model, bool version40) {
       w.raw(" ");
     w.end(out);
   }
+}
+
+/// The text of a shape file (UTF-8) in version 3.3 or 4.0.
+std::string shapeText(const Object_2D& model, bool version40) {
+  std::string out;
+  writeLine(out, kShapeFileHeader);
+  writeLine(out, version40 ? "4.0" : "3.3");
+  const VertexNumbers numberOf(model.Vertices);
+  writeVertices(model.Vertices, numberOf, out);
+  writeEdges(model.Edges, numberOf, out);
+  writeAreas(model.Areas, version40, out);
   return out;
 }
 
