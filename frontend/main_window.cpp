@@ -234,8 +234,9 @@ void TMainWindow::buildToolBars() {
   pluginActions_.push_back(
       button(commandBar_, ToolIcon::PostProc, "Запуск постпроцессора", [this] { postprocess(); }));
   button(commandBar_, ToolIcon::PostProcParams, "Параметры постпроцессора", [this] {
-    TPostProcParams dialog(context_.exeFolder, this);
-    dialog.exec();
+    // Created once: the choice stays as the user left it between showings.
+    if (!postProcParams_) postProcParams_ = new TPostProcParams(context_.exeFolder, this);
+    postProcParams_->exec();
   });
   commandBar_->addSeparator();
   button(commandBar_, ToolIcon::Delete, "Удаление объекта", [this] { deleteObjects(); });

@@ -32,6 +32,7 @@ class TBuzyIndicator;
 class TCaptionBanner;
 class TCommentWindow;
 class TInfoPanel;
+class TPostProcParams;
 class TTaskManager;
 
 /// A file dialog request and the user's answer (tests answer without a window).
@@ -172,6 +173,7 @@ class TMainWindow : public QMainWindow {
   QPointer<TCommentWindow> comment_;
   QMdiSubWindow* commentFrame_ = nullptr;
   TTaskManager* taskManager_ = nullptr;
+  TPostProcParams* postProcParams_ = nullptr;
   bool showNumbersShared_ = false;
   bool taskTypesLoaded_ = true;
   bool pluginRunning_ = false;
