@@ -503,7 +503,19 @@ TEST(OutputFormats, LinesOfTheLogCopiesAndResults) {
             (std::vector<std::string>{"    1", "    1"}));
   EXPECT_EQ(femtest::readLines(dir.path() / "DATA26.TXT"),
             (std::vector<std::string>{" 0.00000000000000E+00"}));
-  EXPECT_EQ(femtest::readLines(dir.path() / "CONST2.txt").size(), 1u + 3u + 2u + 2u);
+  // Plane strain of E = 1e9, nu = 0.25: lambda + 2 mu = 1.2e9, lambda =
+  // mu = 4e8; each value of a row is followed by one blank.
+  const auto c2 = femtest::readLines(dir.path() / "CONST2.txt");
+  ASSERT_EQ(c2.size(), 1u + 3u + 2u + 2u);
+  const std::string zero = " 0.00000000000000E+00 ";
+  EXPECT_EQ(c2[0], " 0.10000000000000E+04");
+  EXPECT_EQ(c2[1], " 0.12000000000000E+10  0.40000000000000E+09 " + zero);
+  EXPECT_EQ(c2[3], zero + zero + " 0.40000000000000E+09 ");
+  EXPECT_EQ(c2[4], zero + zero + zero);
+  EXPECT_EQ(c2[7], zero + zero);
+  const auto d23 = femtest::readLines(dir.path() / "DATA23.TXT");
+  ASSERT_EQ(d23.size(), 3u);
+  EXPECT_EQ(d23[0], "    2");
 }
 
 }  // namespace
