@@ -51,7 +51,8 @@ void tri6Matrices(const double x[6], const double y[6], const ReducedMaterial& m
     const double l1 = p[0], l2 = p[1], l3 = p[2];
     const double xp = l1 * x[0] + l2 * x[1] + (1.0 - l1 - l2) * x[2];
     const double yp = l1 * y[0] + l2 * y[1] + (1.0 - l1 - l2) * y[2];
-    const double f = area * p[3] * (axis ? xp : 1.0);
+    // Integration factor |A| w, or |A| r w about the axis, in that order.
+    const double f = axis ? area * xp * p[3] : area * p[3];
     double N[6];
     tri6Shape(l1, l2, l3, N);
     const double dx[6] = {(4 * l1 - 1) * dl1x,         (4 * l2 - 1) * dl2x,
