@@ -136,6 +136,13 @@ void TMaterialEditor::buildControls() {
   nameEdit_->setMaxLength(static_cast<int>(materials::kMaterialNameCapacity));
   right->addWidget(nameEdit_);
 
+  right->addWidget(buildTypeBox());
+  buildPages();
+  right->addWidget(pages_, 1);
+  right->addLayout(buildButtons());
+}
+
+QWidget* TMaterialEditor::buildTypeBox() {
   auto* typeBox = new QGroupBox(" Тип материала ", this);
   typeBox->setObjectName("MaterialType");
   auto* typeLayout = new QHBoxLayout(typeBox);
@@ -153,59 +160,64 @@ void TMaterialEditor::buildControls() {
     // The isotropic grid is computed, never typed: bring it in line with E and nu.
     if (id == materials::Isotropic) fillIsotropic();
   });
-  right->addWidget(typeBox);
+  return typeBox;
+}
 
+QWidget* TMaterialEditor::buildBasicPage() {
+  auto* page = new QWidget(pages_);
+  auto* layout = new QHBoxLayout(page);
+  layout->addWidget(new QLabel("Плотность", page));
+  densityEdit_ = new QLineEdit(page);
+  densityEdit_->setObjectName("Density");
+  connect(densityEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!text.contains('.')) return;
+    int pos = densityEdit_->cursorPosition();
+    densityEdit_->setText(QString(text).replace('.', ','));
+    densityEdit_->setCursorPosition(pos);
+  });
+  layout->addWidget(densityEdit_);
+  layout->addWidget(new QLabel("x10³ kg/m³", page));
+  layout->addStretch();
+  return page;
+}
+
+QWidget* TMaterialEditor::buildIsotropicPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("IsotropicPanel");
+  auto* layout = new QHBoxLayout(panel);
+  youngEdit_ = new QDoubleSpinBox(panel);
+  youngEdit_->setObjectName("YoungModulus");
+  youngEdit_->setRange(0.0, 1e6);
+  youngEdit_->setDecimals(4);
+  poissonEdit_ = new QDoubleSpinBox(panel);
+  poissonEdit_->setObjectName("Poisson");
+  // Poisson's ratio of a stable isotropic solid lies in (-1, 0.5).
+  poissonEdit_->setRange(-0.9999, 0.4999);
+  poissonEdit_->setDecimals(4);
+  poissonEdit_->setSingleStep(0.01);
+  for (QDoubleSpinBox* spin : {youngEdit_, poissonEdit_}) {
+    spin->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [this] {
+      if (!filling_) fillIsotropic();
+    });
+  }
+  layout->addWidget(new QLabel("E", panel));
+  layout->addWidget(youngEdit_);
+  layout->addWidget(new QLabel("x10¹⁰ N/m²", panel));
+  layout->addWidget(new QLabel("ν", panel));
+  layout->addWidget(poissonEdit_);
+  layout->addStretch();
+  return panel;
+}
+
+void TMaterialEditor::buildPages() {
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
-  right->addWidget(pages_, 1);
 
-  // "Основные свойства"
-  basicPage_ = new QWidget(pages_);
-  {
-    auto* layout = new QHBoxLayout(basicPage_);
-    layout->addWidget(new QLabel("Плотность", basicPage_));
-    densityEdit_ = new QLineEdit(basicPage_);
-    densityEdit_->setObjectName("Density");
-    connect(densityEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-      if (!text.contains('.')) return;
-      int pos = densityEdit_->cursorPosition();
-      densityEdit_->setText(QString(text).replace('.', ','));
-      densityEdit_->setCursorPosition(pos);
-    });
-    layout->addWidget(densityEdit_);
-    layout->addWidget(new QLabel("x10³ kg/m³", basicPage_));
-    layout->addStretch();
-  }
+  basicPage_ = buildBasicPage();
   pages_->addTab(basicPage_, "Основные свойства");
 
-  // "Упругие модули", with the isotropic panel.
-  isotropicPanel_ = new QWidget(this);
-  isotropicPanel_->setObjectName("IsotropicPanel");
-  {
-    auto* layout = new QHBoxLayout(isotropicPanel_);
-    youngEdit_ = new QDoubleSpinBox(isotropicPanel_);
-    youngEdit_->setObjectName("YoungModulus");
-    youngEdit_->setRange(0.0, 1e6);
-    youngEdit_->setDecimals(4);
-    poissonEdit_ = new QDoubleSpinBox(isotropicPanel_);
-    poissonEdit_->setObjectName("Poisson");
-    // Poisson's ratio of a stable isotropic solid lies in (-1, 0.5).
-    poissonEdit_->setRange(-0.9999, 0.4999);
-    poissonEdit_->setDecimals(4);
-    poissonEdit_->setSingleStep(0.01);
-    for (QDoubleSpinBox* spin : {youngEdit_, poissonEdit_}) {
-      spin->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-      connect(spin, &QDoubleSpinBox::valueChanged, this, [this] {
-        if (!filling_) fillIsotropic();
-      });
-    }
-    layout->addWidget(new QLabel("E", isotropicPanel_));
-    layout->addWidget(youngEdit_);
-    layout->addWidget(new QLabel("x10¹⁰ N/m²", isotropicPanel_));
-    layout->addWidget(new QLabel("ν", isotropicPanel_));
-    layout->addWidget(poissonEdit_);
-    layout->addStretch();
-  }
+  isotropicPanel_ = buildIsotropicPanel();
   cGrid_ = makeGrid(this, "C", 6, 6);
   elasticPage_ = gridPage(pages_, "Матрица упругих модулей", cGrid_, "x10¹⁰ N/m²", isotropicPanel_);
   pages_->addTab(elasticPage_, "Упругие модули");
@@ -217,9 +229,10 @@ void TMaterialEditor::buildControls() {
   epsGrid_ = makeGrid(this, "Eps", 3, 3);
   dielectricPage_ = gridPage(pages_, "Диэлектрическая проницаемость", epsGrid_, "x10⁻¹² F/m");
   pages_->addTab(dielectricPage_, "Диэлектрическая проницаемость");
+}
 
+QLayout* TMaterialEditor::buildButtons() {
   auto* buttons = new QHBoxLayout;
-  right->addLayout(buttons);
   struct ButtonSpec {
     const char* text;
     const char* objectName;
@@ -245,6 +258,7 @@ void TMaterialEditor::buildControls() {
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(close);
+  return buttons;
 }
 
 void TMaterialEditor::rebuildNames() {

@@ -18,6 +18,7 @@
 
 class QButtonGroup;
 class QDoubleSpinBox;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -65,6 +66,11 @@ class TMaterialEditor : public QDialog {
 
  private:
   void buildControls();
+  QWidget* buildTypeBox();
+  QWidget* buildBasicPage();
+  QWidget* buildIsotropicPanel();
+  void buildPages();
+  QLayout* buildButtons();
   void applyTypeSwitch();
   void fillIsotropic();
   void selectRow(int row);  // selects a list entry without loading it
