@@ -50,6 +50,9 @@ std::string quantityNameOf(const std::string& fileName) {
 }
 
 bool isPostprocessorProgram(const std::string& value) {
+  // An empty entry (as a new task type has it) names no program: the
+  // library call reports the missing file to the user.
+  if (value.empty()) return false;
   const std::string ext = upper(extensionOf(value));
   return ext.empty() || ext == ".EXE";
 }

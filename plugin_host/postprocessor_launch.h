@@ -24,7 +24,8 @@ inline constexpr const char* kPostprocessorExport = "_POSTPROC@0";
 std::string quantityNameOf(const std::string& fileName);
 
 /// True when the post-processor value names a program: extension ".exe" in
-/// any case, or no extension; anything else names a library.
+/// any case, or no extension; anything else, and an empty value, names a
+/// library (an empty one is then reported as "Файл  не найден").
 bool isPostprocessorProgram(const std::string& value);
 
 /// Writes a selection file: the count and then each code, one per line,

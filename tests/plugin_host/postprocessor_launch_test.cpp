@@ -28,6 +28,24 @@ TEST(Postprocessor, QuantityNamesAndProgramRule) {
   EXPECT_TRUE(plugin_host::isPostprocessorProgram("post"));
   EXPECT_FALSE(plugin_host::isPostprocessorProgram("post.dll"));
   EXPECT_FALSE(plugin_host::isPostprocessorProgram("post.so"));
+  EXPECT_FALSE(plugin_host::isPostprocessorProgram(""));
+}
+
+// A task type whose "Postprocessor" entry is still empty: the user is told
+// that there is no such file, and the list keeps only the solver's slots.
+TEST(Postprocessor, EmptyEntryIsReportedAsAMissingFile) {
+  TestFolder solvers;
+  writeFile(solvers / "UZ_old.txt", "9\n9\n9\n");
+  model::Object_2D m;
+  addNodes(m);
+  RecordingMessages messages;
+  const auto list =
+      plugin_host::RunPostprocessor("", solvers.path().string() + "/", m, {}, messages, nullptr);
+  EXPECT_EQ(list, (std::vector<std::string>{"U", "V", "Phi"}));
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].caption, "TORVIS DLL Manager");
+  EXPECT_EQ(messages.entries[0].text, "Файл  не найден");
+  EXPECT_FALSE(std::filesystem::exists(solvers / "UZ_old.txt"));
 }
 
 TEST(Postprocessor, LibraryRunWritesSelectionsDeletesOldFilesAndLoadsSlots) {
