@@ -144,4 +144,73 @@ TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
   }
 }
 
+// What each line of the request selects, against the dense spectrum of the
+// pencil the program wrote: in one-pass mode ("Выборочные частоты") the
+// shift of line 6 and the spectrum part of line 9, with lines 10 and 11
+// ignored; in sweep mode ("Интервал частот") the start shift of line 10 and
+// part "LA", with lines 6 and 9 ignored; line 8 = 0 gives frequencies only.
+TEST(EigenScratchFiles, RequestLinesSelectShiftSpectrumPartAndPasses) {
+  // Elastic cantilever; its frequencies (rad/s) run from about 1.2e4 up.
+  fem::SolverInput deck =
+      rectangleDeck(0, 0, 0.1, 0.02, 8, 2, fem_eigen_test::isotropicMaterial(7e10, 0.33, 2700));
+  deck.conditions.edges[Left].prescribed = {1, 1, 0};
+  struct Case {
+    const char* name;
+    int mode, part, vectors;
+    double line6, w1, w2;
+    double shift;         ///< the shift the pass must use
+    bool below;           ///< values nearest below the shift ("SA") instead of above
+    const char* letters;  ///< spectrum part printed in the summary
+  };
+  const Case cases[] = {
+      {"one pass, LA, sweep lines ignored", 0, 1, 1, 2.0e5, 1.0e3, 1.0e12, 2.0e5, false, "LA"},
+      {"one pass, SA: nearest below", 0, 2, 1, 2.0e5, 0.0, 0.0, 2.0e5, true, "SA"},
+      {"sweep: line 10 and LA, lines 6 and 9 ignored", 1, 3, 1, 9.0e5, 1.0e5, 1.0, 1.0e5, false,
+       "LA"},
+      {"one pass without vectors", 0, 1, 0, 2.0e5, 0.0, 0.0, 2.0e5, false, "LA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto folder = freshFolder("request");
+    fem::writeSolverInput(folder, deck);
+    EigenRequestDeck r;
+    r.mode = c.mode;
+    r.part = c.part;
+    r.vectors = c.vectors;
+    r.shift = c.line6;
+    r.w1 = c.w1;
+    r.w2 = c.w2;
+    r.nev = 3;
+    writeEigenRequest(folder, r);
+    const ProgramRun run = runProgram("modes_plane", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.console.find(std::string(" What portion of the spectrum: ") + c.letters + "\n"),
+              std::string::npos)
+        << run.console;
+
+    const auto [kstar, muu] = condensedFromScratch(folder);
+    std::vector<double> expected;
+    for (double l : generalisedEigenvalues(kstar, muu))
+      if (c.below ? l < c.shift * c.shift : l > c.shift * c.shift) expected.push_back(std::sqrt(l));
+    if (c.below) std::reverse(expected.begin(), expected.end());
+    ASSERT_GE(expected.size(), 3u);
+    expected.resize(3);
+    std::sort(expected.begin(), expected.end());
+    std::vector<double> omega = readReals(folder / "DATA1000.TXT");
+    ASSERT_EQ(omega.size(), 3u);
+    std::sort(omega.begin(), omega.end());
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(omega[j], expected[j], 1e-8 * expected[j]) << j;
+
+    EXPECT_EQ(readLines(folder / "DATA300.TXT"), std::vector<std::string>{"    1"});
+    const std::vector<std::string> raw = readLines(folder / "DATA116.TXT");
+    ASSERT_FALSE(raw.empty());
+    EXPECT_EQ(raw[0], c.vectors ? "    3" : "    0");
+    const size_t nu = std::stoul(readLines(folder / "DATA100.TXT")[1].substr(0, 5));
+    EXPECT_EQ(raw.size(), 1 + (c.vectors ? 3 * nu : 0));
+    const size_t deformLines = readLines(folder / "DEFORM.TXT").size();
+    const size_t nfull = std::stoul(readLines(folder / "DATA21.TXT")[0]);
+    EXPECT_EQ(deformLines, c.vectors ? 3 * nfull : 0);
+  }
+}
+
 }  // namespace
