@@ -13,7 +13,8 @@
 
 #include "model/object_2d.h"
 
-/// Version of the plug-in interface; host and plug-ins are built together.
+/// Marks a plug-in export: C linkage, visible although plug-ins hide
+/// everything else.
 #define TORVIS_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
 using TorvisModelRef = model::Object_2D**;

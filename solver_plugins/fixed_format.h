@@ -25,7 +25,7 @@ std::string formatR(long double value);
 /// (" 1.00000000000000E+0000"), used by the results echo "Debug2.txt".
 std::string formatEcho(double value);
 /// The shortest decimal text of a real as the windows show it: plain
-/// notation for 1E-4 <= |x| < 1E15, otherwise mantissa, "E" and the exponent
+/// notation for 1E-5 <= |x| < 1E15, otherwise mantissa, "E" and the exponent
 /// without plus sign or leading zeros (1E-8, 2.5E20); 0 is "0".
 std::string shortestDecimal(double value);
 
