@@ -31,13 +31,16 @@ EigenRequest readEigenRequest(const std::filesystem::path& folder) {
   FixedReader in(folder, "DATA19.TXT");
   EigenRequest r;
   r.mode = in.readIntegers(1, "the search mode (I5)")[0];
-  r.maxEquations = readInteger(in, "the largest number of equations", 1, 99999999);
-  r.maxEigenvalues = readInteger(in, "the largest number of eigenvalues", 1, 99999);
-  r.maxIterations = readInteger(in, "the number of iterations", 1, 99999);
+  // A limit of 0 is a request the eigen phase refuses with its own message.
+  r.maxEquations = readInteger(in, "the largest number of equations", 0, 99999999);
+  r.maxEigenvalues = readInteger(in, "the largest number of eigenvalues", 0, 99999);
+  // 0 iterations or 0 eigenvalues (the options window allows them) are
+  // requests the library refuses with its own error code.
+  r.maxIterations = readInteger(in, "the number of iterations", 0, 99999);
   r.tol = readReal(in, "the convergence tolerance (D21.14)");
   if (r.tol < 0.0) in.fail("the convergence tolerance must not be negative");
   const double shift = readReal(in, "the shift (D21.14)");
-  r.nev = readInteger(in, "the number of eigenvalues", 1, 99999);
+  r.nev = readInteger(in, "the number of eigenvalues", 0, 99999);
   r.wantVectors = in.readIntegers(1, "the mode-shape switch (I5)")[0] == 1;
   const int part = in.readIntegers(1, "the spectrum part (I5)")[0];
   if (r.sweep()) {

@@ -357,6 +357,9 @@ TEST(EigenPrograms, LimitsOfTheRequest) {
   const Case cases[] = {
       {10, 10, 3, " ERROR with _SDRV4: N is greater than MAXN \n", 0},
       {5000, 4, 5, " ERROR with _SDRV4: NEV is greater than MAXNEV \n", 0},
+      // Limits of 0 (the options window allows them) refuse every request.
+      {0, 10, 3, " ERROR with _SDRV4: N is greater than MAXN \n", 0},
+      {5000, 0, 3, " ERROR with _SDRV4: NEV is greater than MAXNEV \n", 0},
       // NEV = 10 works with NCV = 21.
       {5000, 10, 10, " The number of Arnoldi vectors generated (NCV) is 21\n", 10},
   };
@@ -461,26 +464,40 @@ namespace {
 
 using namespace fem_eigen_test;
 
-// A request the library cannot serve (NEV not below NCV ≤ N, here a model of
-// 18 unknowns asked for 18 values) prints the library's error texts, makes
-// no pass and still ends normally.
+// A request the library cannot serve prints the library's error texts, makes
+// no pass and still ends normally: NEV not below NCV ≤ N (a model of 18
+// unknowns asked for 18 values), NEV = 0, and 0 restart iterations (the
+// options window allows both).
 TEST(EigenPrograms, LibraryErrorIsReportedAndNoPassCounted) {
-  const auto folder = freshFolder("tiny");
-  fem::writeSolverInput(folder, rectangleDeck(0, 0, 0.01, 0.01, 1, 1,
-                                              isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
-  EigenRequestDeck r;
-  r.maxEigenvalues = 20;
-  r.nev = 18;
-  r.part = 3;
-  r.shift = 1000.0;
-  writeEigenRequest(folder, r);
-  const ProgramRun run = runProgram("modes_plane", folder);
-  EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_NE(run.console.find(" Error with _saupd, info = -3\n"), std::string::npos) << run.console;
-  EXPECT_NE(run.console.find(" Check the documentation of _saupd \n"), std::string::npos);
-  EXPECT_EQ(readLines(folder / "DATA300.TXT"), std::vector<std::string>{"    0"});
-  EXPECT_TRUE(readLines(folder / "DATA1000.TXT").empty());
-  EXPECT_TRUE(readLines(folder / "DEFORM.TXT").empty());
+  struct Case {
+    int nev, iterations;
+    const char* message;
+  };
+  const Case cases[] = {
+      {18, 300, " Error with _saupd, info = -3\n"},
+      {0, 300, " Error with _saupd, info = -2\n"},
+      {3, 0, " Error with _saupd, info = -4\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto folder = freshFolder("tiny");
+    fem::writeSolverInput(folder, rectangleDeck(0, 0, 0.01, 0.01, 1, 1,
+                                                isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
+    EigenRequestDeck r;
+    r.maxEigenvalues = 20;
+    r.nev = c.nev;
+    r.maxIterations = c.iterations;
+    r.part = 3;
+    r.shift = 1000.0;
+    writeEigenRequest(folder, r);
+    const ProgramRun run = runProgram("modes_plane", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
+    EXPECT_NE(run.console.find(" Check the documentation of _saupd \n"), std::string::npos);
+    EXPECT_EQ(readLines(folder / "DATA300.TXT"), std::vector<std::string>{"    0"});
+    EXPECT_TRUE(readLines(folder / "DATA1000.TXT").empty());
+    EXPECT_TRUE(readLines(folder / "DEFORM.TXT").empty());
+  }
 }
 
 }  // namespace
