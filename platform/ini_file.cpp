@@ -44,7 +44,8 @@ IniFile IniFile::parse(const std::string& text) {
     const std::string line = trim(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
-      const auto close = line.find(']');
+      // Up to the last ']': a task type name may hold brackets itself.
+      const auto close = line.rfind(']');
       const std::string name =
           trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
       ini.addSection(name);

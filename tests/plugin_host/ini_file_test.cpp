@@ -55,3 +55,16 @@ TEST(IniFile, EraseSectionAndMissingFile) {
   EXPECT_FALSE(ini.eraseSection("a"));
   EXPECT_EQ(ini.sections(), std::vector<std::string>{"B"});
 }
+
+// Task type names are any text; one with brackets of its own comes back as
+// it was saved.
+TEST(IniFile, SectionNameWithBracketsSurvivesSaving) {
+  TestFolder dir;
+  IniFile ini;
+  ini.writeString("Балка [вариант 2]", "Solver", "planeharm.slv");
+  ini.writeString("a]b", "Solver", "axisharm.slv");
+  ini.save(dir / "t.ini");
+  const auto back = IniFile::load(dir / "t.ini");
+  EXPECT_EQ(back.sections(), (std::vector<std::string>{"Балка [вариант 2]", "a]b"}));
+  EXPECT_EQ(back.readString("a]b", "Solver", ""), "axisharm.slv");
+}
