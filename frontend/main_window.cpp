@@ -719,7 +719,8 @@ void TMainWindow::showMeshTable(int kind) {
 }
 
 void TMainWindow::placeFloatingWindows() {
-  const int top = menuBar()->height() + (commandBar_ ? commandBar_->height() : 0) +
+  // Below the menu and every tool bar row, four text lines further down.
+  const int top = (centralWidget() ? centralWidget()->y() : menuBar()->height()) +
                   4 * std::abs(fontMetrics().height());
   const QPoint origin = mapToGlobal(QPoint(0, 0));
   info_->move(origin.x() + 6, origin.y() + top);
