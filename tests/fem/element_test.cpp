@@ -133,6 +133,50 @@ INSTANTIATE_TEST_SUITE_P(
                       ElementCase{"AxisPiezoRotated", Geometry::Axisymmetric, 0, 1.1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Matrices of the right triangle (0,0), (1,0), (0,1), and of the same
+// triangle moved and scaled by 2, against the integrals of the quadratic
+// shape functions derived by hand (exact monomial integrals over the
+// triangle): with C11 = c as the only elastic constant Kuu holds
+// c * int(dNi/dx dNj/dx) in the u rows and nothing else, an isotropic
+// permittivity eps gives -eps * int(grad Ni . grad Nj), and the mass is
+// rho * int(Ni Nj) = rho * A/180 * [6 -1 -1 0 -4 0; ...] (A = 1/2 here).
+TEST(OneTriangle, MatchesTheHandDerivedIntegrals) {
+  const double kx6[6][6] = {{3, 1, 0, -4, 0, 0},  {1, 3, 0, -4, 0, 0}, {0, 0, 0, 0, 0, 0},
+                            {-4, -4, 0, 8, 0, 0}, {0, 0, 0, 0, 8, -8}, {0, 0, 0, 0, -8, 8}};
+  const double lap6[6][6] = {{6, 1, 1, -4, 0, -4},   {1, 3, 0, -4, 0, 0},   {1, 0, 3, 0, 0, -4},
+                             {-4, -4, 0, 16, -8, 0}, {0, 0, 0, -8, 16, -8}, {-4, 0, -4, 0, -8, 16}};
+  const double m360[6][6] = {{6, -1, -1, 0, -4, 0},  {-1, 6, -1, 0, 0, -4},
+                             {-1, -1, 6, -4, 0, 0},  {0, 0, -4, 32, 16, 16},
+                             {-4, 0, 0, 16, 32, 16}, {0, -4, 0, 16, 16, 32}};
+  fem::MaterialInput m;
+  m.MFLAG = {true, true, false, true, false, false};
+  m.density = 7500.0;
+  m.C[0][0] = 1.5e11;
+  for (int k = 0; k < 3; ++k) m.eps[k][k] = 8e-9;
+  const auto red = fem::reduceMaterial(m, Geometry::Plane, 0);
+  for (const double scale : {1.0, 2.0}) {
+    const Triangle t = triangle(3.0, -1.0, 3.0 + scale, -1.0, 3.0, -1.0 + scale);
+    fem::ElementMatrices em;
+    fem::tri6Matrices(t.x, t.y, red, 3, Geometry::Plane, em);
+    ASSERT_EQ(em.size, 18);
+    const double area = 0.5 * scale * scale;
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        const double kuu = 1.5e11 * kx6[i][j] / 6, kpp = -8e-9 * lap6[i][j] / 6;
+        const double mass = 7500.0 * area * m360[i][j] / 180;
+        // The truncated seven-point constants are good to about 3e-8.
+        EXPECT_NEAR(em.K[3 * i][3 * j], kuu, 1e-7 * 1.5e11) << i << ", " << j;
+        EXPECT_NEAR(em.K[3 * i + 1][3 * j + 1], 0.0, 1e-7 * 1.5e11);
+        EXPECT_NEAR(em.K[3 * i][3 * j + 1], 0.0, 1e-7 * 1.5e11);
+        EXPECT_NEAR(em.K[3 * i + 2][3 * j + 2], kpp, 1e-7 * 8e-9) << i << ", " << j;
+        EXPECT_EQ(em.K[3 * i][3 * j + 2], 0.0);
+        EXPECT_NEAR(em.M[3 * i][3 * j], mass, 1e-7 * 7500.0 * area);
+        EXPECT_NEAR(em.M[3 * i + 1][3 * j + 1], mass, 1e-7 * 7500.0 * area);
+        EXPECT_EQ(em.M[3 * i][3 * j + 1], 0.0);
+      }
+  }
+}
+
 TEST(MaterialReduction, ZeroAngleKeepsTheConstants) {
   const fem::MaterialInput m = fem::pzt4();
   const auto r = fem::rotateMaterial(m);
