@@ -419,8 +419,8 @@ bool writeFileReplacing(const std::string& fileName, const std::string& bytes) {
     fs::remove(temporary, error);
     return false;
   }
-  platform::removeCaseVariants(target);
-  fs::rename(temporary, target, error);
+  platform::removeOtherCaseVariants(target);
+  fs::rename(temporary, target, error);  // replaces an existing file in one step
   if (error) {
     fs::remove(temporary, error);
     return false;

@@ -9,8 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -36,14 +35,25 @@ fs::path resolveCaseless(const fs::path& path) {
   return found ? *found : path;
 }
 
-void removeCaseVariants(const fs::path& path) {
+namespace {
+void removeVariants(const fs::path& path, bool keepExactName) {
   const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   const std::string name = path.filename().string();
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && equalsIgnoringCase(it->path().filename().string(), name))
-      fs::remove(it->path(), ec);
+    const std::string found = it->path().filename().string();
+    if (keepExactName && found == name) continue;
+    if (it->is_regular_file(ec) && equalsIgnoringCase(found, name)) fs::remove(it->path(), ec);
   }
+}
+}  // namespace
+
+void removeCaseVariants(const fs::path& path) {
+  removeVariants(path, false);
+}
+
+void removeOtherCaseVariants(const fs::path& path) {
+  removeVariants(path, true);
 }
 
 }  // namespace platform

@@ -23,4 +23,10 @@ std::filesystem::path resolveCaseless(const std::filesystem::path& path);
 /// writers before they create `path`.
 void removeCaseVariants(const std::filesystem::path& path);
 
+/// Removes the files in the folder of `path` whose name equals the last
+/// component of `path` ignoring case, except the file of exactly that name:
+/// a writer that moves a finished file over `path` calls it first, so an
+/// existing file is replaced in one step and never lost on the way.
+void removeOtherCaseVariants(const std::filesystem::path& path);
+
 }  // namespace platform

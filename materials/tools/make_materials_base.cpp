@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
       out.close();
       if (!out) throw platform::IoError(temp.string(), "cannot write the materials base");
     }
-    platform::removeCaseVariants(baseName);
+    platform::removeOtherCaseVariants(baseName);
     std::filesystem::rename(temp, baseName);
   } catch (const std::exception& e) {
     std::cerr << "make_materials_base: " << e.what() << "\n";

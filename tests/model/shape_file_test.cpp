@@ -695,12 +695,14 @@ TEST(ShapeFile, WritersReportFilesTheyCannotWrite) {
 TEST(ShapeFile, WriterReplacesOtherCaseVariantsOfTheName) {
   model_test::TempFolder dir;
   dir.write("MODEL.SDO", "old");
+  dir.write("model.sdo", "old too");
   Object_2D m;
   ASSERT_TRUE(saveV40(m, dir.file("model.sdo")));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"model.sdo"});
+  EXPECT_TRUE(model_test::readBytes(dir.file("model.sdo")).starts_with("Shape Description\r\n"));
 }
 
 TEST(ShapeFile, WriterNumbersLiveVerticesWhenSlotsAreEmpty) {

@@ -1,6 +1,7 @@
 #include "platform/caseless_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -10,8 +11,8 @@ class CaselessFile : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("torvis_caseless_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("torvis_caseless_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -36,4 +37,14 @@ TEST_F(CaselessFile, WriterRemovesEveryCaseVariant) {
   EXPECT_FALSE(fs::exists(dir / "Deform.txt"));
   EXPECT_FALSE(fs::exists(dir / "DEFORM.TXT"));
   EXPECT_TRUE(fs::exists(dir / "other.txt"));
+}
+
+TEST_F(CaselessFile, WriterBeforeAMoveKeepsTheExactName) {
+  touch("Deform.txt");
+  touch("DEFORM.TXT");
+  touch("deform.txt");
+  platform::removeOtherCaseVariants(dir / "deform.txt");
+  EXPECT_FALSE(fs::exists(dir / "Deform.txt"));
+  EXPECT_FALSE(fs::exists(dir / "DEFORM.TXT"));
+  EXPECT_TRUE(fs::exists(dir / "deform.txt"));
 }
