@@ -58,10 +58,12 @@ LanczosResult solveShiftInvert(ShiftInvertOperator& op, const LanczosRequest& re
   LanczosResult result;
   const int n = op.n();
   const int nev = request.nev;
-  const int ncv = request.ncv;
-  result.ncv = ncv;
+  result.ncv = request.ncv;
   // The library validates n, nev and ncv itself and answers with info < 0;
-  // the work arrays are sized so that its check can run safely.
+  // the work arrays are sized so that its check can run safely. A request
+  // with ncv ≤ nev is refused (info = -3) whatever ncv is, so it is made
+  // with one vector instead of an n × ncv basis that would never be used.
+  const int ncv = request.ncv <= nev ? std::min(request.ncv, 1) : request.ncv;
   const int ldv = std::max(n, 1);
   const int safeNcv = std::max(ncv, 1);
   const int lworkl = safeNcv * (safeNcv + 8);

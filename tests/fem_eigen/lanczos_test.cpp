@@ -132,4 +132,33 @@ TEST(LanczosFailures, ReportedAsStatusNotThrown) {
   }
 }
 
+/// An identity pencil of `size` unknowns that must never be applied.
+class UntouchedOperator : public fem::ShiftInvertOperator {
+ public:
+  explicit UntouchedOperator(int size) : size_(size) {}
+  int n() const override { return size_; }
+  bool solveShifted(const double*, double*) override {
+    ADD_FAILURE() << "solve requested";
+    return false;
+  }
+  void multiplyB(const double*, double*) override { ADD_FAILURE() << "product requested"; }
+
+ private:
+  int size_;
+};
+
+// More values than unknowns on a large model (NEV 300,000, NCV = N =
+// 200,000): the library refuses the request (info -3) before any work, and
+// no basis of N × NCV values (320 GB here) is allocated for it.
+TEST(LanczosFailures, RefusedRequestAllocatesNoBasis) {
+  UntouchedOperator op(200000);
+  LanczosRequest request;
+  request.nev = 300000;
+  request.ncv = 200000;
+  LanczosResult r;
+  ASSERT_NO_THROW(r = fem::solveShiftInvert(op, request));
+  EXPECT_EQ(r.status, LanczosResult::Status::SaupdError);
+  EXPECT_EQ(r.info, -3);
+}
+
 }  // namespace
