@@ -116,16 +116,21 @@ class Baund {
 
   void rotate(int q, double c, double s) {
     if (rotatedIndex_[q] >= 0) return;
-    const int n = A_.NEQNS;
-    std::vector<int> first(n);
-    bool grow = false;
-    for (int i = 0; i < n; ++i) first[i] = A_.first(i);
-    const int f = std::min(first[q], first[q + 1]);
-    if (f < first[q]) grow = true, first[q] = f;
-    if (first[q + 1] > f) grow = true, first[q + 1] = f;
-    for (int r = q + 2; r <= reach_[q + 1]; ++r)
-      if (first[r] == q + 1) grow = true, first[r] = q;
-    if (grow) widen(first);
+    // Rows q and q+1 must start at the same column and every row that
+    // meets column q+1 must also meet column q. The u and v equations of a
+    // node share their neighbours, so this rarely needs a wider envelope;
+    // the full rebuild is made only when it does.
+    const int f = std::min(A_.first(q), A_.first(q + 1));
+    bool grow = A_.first(q) > f || A_.first(q + 1) > f;
+    for (int r = q + 2; r <= reach_[q + 1] && !grow; ++r) grow = A_.first(r) == q + 1;
+    if (grow) {
+      std::vector<int> first(A_.NEQNS);
+      for (int i = 0; i < A_.NEQNS; ++i) first[i] = A_.first(i);
+      first[q] = first[q + 1] = f;
+      for (int r = q + 2; r <= reach_[q + 1]; ++r)
+        if (first[r] == q + 1) first[r] = q;
+      widen(first);
+    }
     for (int j = A_.first(q); j < q; ++j) {
       double& a = A_.at(q, j);
       double& b = A_.at(q + 1, j);
