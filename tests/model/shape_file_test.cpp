@@ -490,6 +490,36 @@ TEST(ShapeFile, AreasDirectlyAfterTheEdgesAreRead) {
   EXPECT_TRUE(materials::isBlank(m.Areas.get(1)->Material));
 }
 
+TEST(ShapeFile, AreaFieldsFollowTheVersionNumber) {
+  // From 4.0 on (also written "4") an area line carries colour, name and
+  // material; before, areas are named "Area " and the count, in blue.
+  struct Case {
+    std::string version;
+    std::string name, material;
+    int color;
+  };
+  const Case cases[] = {
+      {"4", "Пластина", "Сталь", 255},
+      {"4.0", "Пластина", "Сталь", 255},
+      {"3.3", "Area 1", kNoMaterialName, 0xFF0000},
+      {"3.29", "Area 1", kNoMaterialName, 0xFF0000},
+  };
+  for (const Case& c : cases) {
+    model_test::TempFolder dir;
+    const std::string name =
+        dir.write("a.sdo", kHeader + c.version + "\r\n" + kTwoVertices +
+                               "$Edge\r\n0\r\n$Holes\r\n0\r\n$Areas\r\n1\r\n"
+                               "0.5 0.5 0.0 1 1 0 1 0 0 255 \"Пластина\" \"Сталь\"\r\n");
+    Object_2D m;
+    RecordingMessages messages;
+    ASSERT_TRUE(loadShapeFile(m, name, messages)) << c.version;
+    ASSERT_EQ(m.Areas.Count(), 2) << c.version;
+    EXPECT_EQ(m.Areas.get(1)->Name, c.name) << c.version;
+    EXPECT_EQ(m.Areas.get(1)->MaterialName, c.material) << c.version;
+    EXPECT_EQ(m.Areas.get(1)->Color, c.color) << c.version;
+  }
+}
+
 TEST(ShapeFile, RepeatedEdgeLinesGiveOneEdge) {
   model_test::TempFolder dir;
   const std::string name = dir.write(
