@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <set>
 
 #include "platform/user_messages.h"
 #include "solver_plugins/about_window.h"
@@ -205,6 +207,52 @@ TEST_F(Windows, EigenConfigurationKeepsNoState) {
   EXPECT_EQ(plane.memoryScheme(), 3);
   solver_plugins::TSolverParams2 axis(false);
   EXPECT_TRUE(axis.findChildren<QSpinBox*>().isEmpty());
+}
+
+/// The texts a window shows: its labels and the titles of its groups.
+std::set<QString> shownTexts(QWidget& window) {
+  std::set<QString> texts;
+  for (const QLabel* label : window.findChildren<QLabel*>())
+    if (!label->text().isEmpty()) texts.insert(label->text());
+  for (const QGroupBox* group : window.findChildren<QGroupBox*>())
+    if (!group->title().isEmpty()) texts.insert(group->title());
+  return texts;
+}
+
+TEST_F(Windows, EveryWindowShowsItsLabels) {
+  const QString omega1 = QStringLiteral("ω<sub>1</sub>");
+  const QString omega2 = QStringLiteral("ω<sub>2</sub>");
+  solver_plugins::TSolverOptions2 eigen(dir.path());
+  EXPECT_EQ(shownTexts(eigen),
+            (std::set<QString>{QStringLiteral("Максимальное число уравнений"),
+                               QStringLiteral("Максимальное число собственных чисел"),
+                               QStringLiteral("Максимальное количество итераций"),
+                               QStringLiteral("Точность"), QStringLiteral("Сдвиг"),
+                               QStringLiteral("Число вычисляемых собственных чисел"),
+                               QStringLiteral("Схема решения"), omega1, omega2}));
+  solver_plugins::TSolverParams2 eigenConfiguration(true);
+  EXPECT_EQ(
+      shownTexts(eigenConfiguration),
+      (std::set<QString>{QStringLiteral("Схема"), QStringLiteral("Схема распределения памяти")}));
+  solver_plugins::TSolverOptions axisStatic(SolverKind::AxisStatic, dir.path());
+  EXPECT_EQ(shownTexts(axisStatic),
+            (std::set<QString>{QStringLiteral("Задача:"),
+                               QStringLiteral("Схема распределения памяти:")}));
+  solver_plugins::TSolverOptions planeHarm(SolverKind::PlaneHarm, dir.path());
+  EXPECT_EQ(shownTexts(planeHarm),
+            (std::set<QString>{QStringLiteral(" Тип задачи "),
+                               QStringLiteral("Схема распределения памяти"), QStringLiteral("ω")}));
+  solver_plugins::TSolverOptions axisHarm(SolverKind::AxisHarm, dir.path());
+  EXPECT_EQ(shownTexts(axisHarm), (std::set<QString>{QStringLiteral("Схема распределения памяти:"),
+                                                     QStringLiteral("ω")}));
+  solver_plugins::TSolverParams staticConfiguration(dir.path());
+  EXPECT_EQ(shownTexts(staticConfiguration),
+            (std::set<QString>{QStringLiteral(" Выбор схемы "), QStringLiteral("Ω")}));
+  for (QWidget* w : std::initializer_list<QWidget*>{&eigen, &eigenConfiguration, &axisStatic,
+                                                    &planeHarm, &axisHarm, &staticConfiguration}) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Параметры решателя"));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
+  }
 }
 
 TEST_F(Windows, AboutWindowNamesVersionAndTask) {
