@@ -101,6 +101,11 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
     f << f.r(0);
     f.endLine();
     f.close();
+    // The search parameters come from the options window; before the user
+    // has ever pressed its OK there is no file, and the solver program would
+    // stop without results. Its initial values then count.
+    if (!platform::findCaseless(folder, kEigenParamsFile))
+      writeEigenSearchParams(folder, EigenSearchParams{});
     return;
   }
   // The other members build "DATA1.TXT" from their own parameter files; a

@@ -209,6 +209,33 @@ TEST_P(TaskParameterFile, WrittenFromTheMembersParameterFiles) {
   EXPECT_EQ(readFile(dir / c.file), c.expected);
 }
 
+// Before the options window was ever confirmed, the eigenfrequency members
+// write the search parameters with the window's initial values; a file the
+// user saved is left as it is.
+TEST(EigenSearchParameters, MissingFileGetsTheWindowsInitialValues) {
+  for (SolverKind kind : {SolverKind::PlaneModes, SolverKind::AxisModes}) {
+    TestFolder dir;
+    model::Object_2D m;
+    test_support::buildExchangeModel(m, false);
+    RecordingMessages messages;
+    ASSERT_TRUE(WriteSolverInput(m, kind, dir.path(), messages));
+    EXPECT_EQ(readFile(dir / "DATA19.TXT"),
+              lines({"    0", " 5000", "   10", " 3000", " 1.00000000000000E-08", Z, "    3",
+                     "    1", "    1", Z, Z}));
+  }
+}
+
+TEST(EigenSearchParameters, SavedFileIsKept) {
+  TestFolder dir;
+  writeFile(dir / "data19.txt", "saved\r\n");
+  model::Object_2D m;
+  test_support::buildExchangeModel(m, false);
+  RecordingMessages messages;
+  ASSERT_TRUE(WriteSolverInput(m, SolverKind::AxisModes, dir.path(), messages));
+  EXPECT_EQ(readFile(dir / "data19.txt"), "saved\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "DATA19.TXT"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Members, TaskParameterFile,
     ::testing::Values(
