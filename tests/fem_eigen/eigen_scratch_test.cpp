@@ -11,6 +11,8 @@
 #include "dense_lapack.h"
 #include "eigen_deck.h"
 
+extern "C" void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
+                       double* b, const int* ldb, int* info);
 extern "C" void dpotrs_(const char* uplo, const int* n, const int* nrhs, const double* a,
                         const int* lda, double* b, const int* ldb, int* info, size_t);
 
@@ -82,6 +84,64 @@ std::pair<Dense, Dense> condensedFromScratch(const std::filesystem::path& folder
   return {kstar, muu};
 }
 
+/// K* and Muu condensed densely from the whole constrained system of
+/// DATA107..DATA109: every equation that is not an unknown of the condensed
+/// problem (DATA101) is eliminated, K* = Kuu − Kur·Krr⁻¹·Kru. The rows left
+/// out carry no mass (potentials, electrode members) or are decoupled (fixed
+/// equations), so K* does not depend on how the program split the system,
+/// which electrode member it kept as master, or how it factorised Kφφ.
+std::pair<Dense, Dense> condensedFromWholeSystem(const std::filesystem::path& folder) {
+  const int neqns = std::stoi(readLines(folder / "DATA100.TXT")[0]);
+  const std::vector<long long> xenvs = readIntegers(folder / "DATA107.TXT");
+  EXPECT_EQ(xenvs.size(), static_cast<size_t>(neqns + 1));
+  const std::vector<double> envelopes = readReals(folder / "DATA108.TXT");
+  const size_t count = static_cast<size_t>(xenvs[neqns]) + 1;  // values per matrix
+  EXPECT_EQ(envelopes.size(), 2 * count);
+  const std::vector<double> diagonals = readReals(folder / "DATA109.TXT");
+  EXPECT_EQ(diagonals.size(), static_cast<size_t>(3 * neqns));
+  const Dense k =
+      denseFromEnvelope(xenvs, std::vector<double>(envelopes.begin(), envelopes.begin() + count),
+                        std::vector<double>(diagonals.begin(), diagonals.begin() + neqns));
+  const Dense m = denseFromEnvelope(
+      xenvs, std::vector<double>(envelopes.begin() + count, envelopes.end()),
+      std::vector<double>(diagonals.begin() + neqns, diagonals.begin() + 2 * neqns));
+
+  const int nu = std::stoi(readLines(folder / "DATA100.TXT")[1].substr(0, 5));
+  const std::vector<long long> list = readIntegers(folder / "DATA101.TXT");
+  std::vector<int> u(list.begin() + nu + 1, list.end()), r;
+  for (int& e : u) e -= 1;
+  std::vector<char> isU(neqns, 0);
+  for (int e : u) isU[e] = 1;
+  for (int e = 0; e < neqns; ++e)
+    if (!isU[e]) r.push_back(e);
+  const int nr = static_cast<int>(r.size());
+  Dense kstar(nu), muu(nu);
+  for (int a = 0; a < nu; ++a)
+    for (int b = 0; b < nu; ++b) {
+      kstar(a, b) = k(u[a], u[b]);
+      muu(a, b) = m(u[a], u[b]);
+    }
+  if (nr > 0) {
+    Dense krr(nr);
+    std::vector<double> x(static_cast<size_t>(nr) * nu);  // Kru, then Krr⁻¹·Kru
+    for (int i = 0; i < nr; ++i) {
+      for (int j = 0; j < nr; ++j) krr(i, j) = k(r[i], r[j]);
+      for (int b = 0; b < nu; ++b) x[static_cast<size_t>(b) * nr + i] = k(r[i], u[b]);
+    }
+    std::vector<int> pivots(nr);
+    int info = 0;
+    dgesv_(&nr, &nu, krr.a.data(), &nr, pivots.data(), x.data(), &nr, &info);
+    EXPECT_EQ(info, 0);
+    for (int a = 0; a < nu; ++a)
+      for (int b = 0; b < nu; ++b) {
+        double s = 0.0;
+        for (int i = 0; i < nr; ++i) s += k(u[a], r[i]) * x[static_cast<size_t>(b) * nr + i];
+        kstar(a, b) -= s;
+      }
+  }
+  return {kstar, muu};
+}
+
 struct DenseCase {
   const char* name;
   const char* program;
@@ -130,17 +190,21 @@ TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
     writeEigenRequest(folder, r);
     const ProgramRun run = runProgram(c.program, folder);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const auto [kstar, muu] = condensedFromScratch(folder);
-    const std::vector<double> lambda = generalisedEigenvalues(kstar, muu);
-    ASSERT_FALSE(lambda.empty());
-    std::vector<double> dense;
-    for (double l : lambda)
-      if (l > c.shift * c.shift) dense.push_back(std::sqrt(l));
     std::vector<double> omega = readReals(folder / "DATA1000.TXT");
     ASSERT_EQ(omega.size(), 5u);
     std::sort(omega.begin(), omega.end());
-    ASSERT_GE(dense.size(), 5u);
-    for (int j = 0; j < 5; ++j) EXPECT_NEAR(omega[j], dense[j], 1e-8 * dense[j]) << j;
+    // The split written to DATA101..DATA115, and the whole constrained
+    // system of DATA107..DATA109 condensed here.
+    for (const auto& [kstar, muu] :
+         {condensedFromScratch(folder), condensedFromWholeSystem(folder)}) {
+      const std::vector<double> lambda = generalisedEigenvalues(kstar, muu);
+      ASSERT_FALSE(lambda.empty());
+      std::vector<double> dense;
+      for (double l : lambda)
+        if (l > c.shift * c.shift) dense.push_back(std::sqrt(l));
+      ASSERT_GE(dense.size(), 5u);
+      for (int j = 0; j < 5; ++j) EXPECT_NEAR(omega[j], dense[j], 1e-8 * dense[j]) << j;
+    }
   }
 }
 
