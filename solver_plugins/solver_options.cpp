@@ -7,7 +7,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "platform/user_messages.h"
 #include "solver_plugins/param_files.h"
 #include "solver_plugins/radio_group.h"
 #include "solver_plugins/window_helpers.h"
@@ -91,27 +90,22 @@ void TSolverOptions::loadFile() {
 }
 
 void TSolverOptions::saveAxisStatic() {
-  try {
+  saveParameterFile([this] {
     writeAxisStaticParams(folder_, {TaskType->itemIndex() + 1, MemoryScheme->value()});
-  } catch (const std::exception&) {
-    platform::messageSink().show("Параметры решателя", "Не могу провести запись на диск.");
-  }
+  });
 }
 
 void TSolverOptions::okClicked() {
   double frequency = 0;
   if (!fieldValue(w, "w", frequency)) return;
-  try {
+  const bool saved = saveParameterFile([&] {
     if (kind_ == SolverKind::PlaneHarm)
       writePlaneHarmParams(folder_, std::max(TaskType->itemIndex(), 0),
                            MemoryScheme->text().toStdString(), frequency);
     else
       writeAxisHarmParams(folder_, MemoryScheme->value(), frequency);
-  } catch (const std::exception&) {
-    platform::messageSink().show("Параметры решателя", "Не могу провести запись на диск.");
-    return;
-  }
-  accept();
+  });
+  if (saved) accept();
 }
 
 }  // namespace solver_plugins

@@ -9,8 +9,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "platform/io_error.h"
-#include "platform/user_messages.h"
 #include "solver_plugins/fixed_format.h"
 #include "solver_plugins/param_files.h"
 #include "solver_plugins/window_helpers.h"
@@ -108,13 +106,7 @@ void TSolverOptions2::okClicked() {
       !fieldValue(Shear, QStringLiteral("Сдвиг"), p.shift) || !fieldValue(w1, "w1", p.w1) ||
       !fieldValue(w2, "w2", p.w2))
     return;
-  try {
-    writeEigenSearchParams(folder_, p);
-  } catch (const std::exception&) {
-    platform::messageSink().show("Параметры решателя", "Не могу провести запись на диск.");
-    return;
-  }
-  accept();
+  if (saveParameterFile([&] { writeEigenSearchParams(folder_, p); })) accept();
 }
 
 }  // namespace solver_plugins

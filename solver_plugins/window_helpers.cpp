@@ -1,5 +1,7 @@
 #include "solver_plugins/window_helpers.h"
 
+#include <stdexcept>
+
 #include "platform/user_messages.h"
 #include "solver_plugins/fixed_format.h"
 
@@ -30,6 +32,21 @@ bool fieldValue(const QLineEdit* field, const QString& label, double& value) {
       "Параметры решателя",
       ("\"" + field->text() + "\" не является числом (поле \"" + label + "\").").toStdString(),
       platform::UserMessages::Icon::Warning);
+  return false;
+}
+
+bool saveParameterFile(const std::function<void()>& write) {
+  const char* caption = "Параметры решателя";
+  try {
+    write();
+    return true;
+  } catch (const std::range_error& e) {
+    platform::messageSink().show(
+        caption, std::string("Число не помещается в поле из 21 символа: ") + e.what(),
+        platform::UserMessages::Icon::Warning);
+  } catch (const std::exception&) {
+    platform::messageSink().show(caption, "Не могу провести запись на диск.");
+  }
   return false;
 }
 

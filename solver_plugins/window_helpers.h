@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QString>
+#include <functional>
 
 namespace solver_plugins {
 
@@ -16,5 +17,9 @@ QLineEdit* textField(const char* name, const QString& text, QWidget* parent);
 /// Reads a field as a real; reports a text that is no number (naming the
 /// field by its label) through the message sink and returns false.
 bool fieldValue(const QLineEdit* field, const QString& label, double& value);
+/// Runs `write` (which saves a parameter file) and reports its failure
+/// through the message sink: a number without a 21-character form as such,
+/// anything else as a failed write. Returns true when the file was saved.
+bool saveParameterFile(const std::function<void()>& write);
 
 }  // namespace solver_plugins

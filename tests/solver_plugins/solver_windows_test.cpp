@@ -176,6 +176,21 @@ TEST_F(Windows, PlaneHarmOptionsReadAndWritePlaneParam) {
   EXPECT_EQ(readFile(dir / "plane_param.ini"), lines({"0", "5", " 1.23455000000000E+04"}));
 }
 
+// A frequency that has no 21-character form is refused as such (not as a
+// failed write), and the file keeps what it held.
+TEST_F(Windows, FrequencyWithoutARealFormIsRefusedNamingTheReason) {
+  writeFile(dir / "plane_param.ini", "0\r\n3\r\n 1.00000000000000E+03\r\n");
+  solver_plugins::TSolverOptions window(SolverKind::PlaneHarm, dir.path());
+  window.show();
+  child<QLineEdit>(window, "w")->setText("1E+100");
+  clickOk(window);
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].text.rfind("Число не помещается в поле из 21 символа", 0), 0u)
+      << messages.entries[0].text;
+  EXPECT_EQ(readFile(dir / "plane_param.ini"), "0\r\n3\r\n 1.00000000000000E+03\r\n");
+}
+
 TEST_F(Windows, AxisHarmOptionsWriteSymmParam) {
   solver_plugins::TSolverOptions window(SolverKind::AxisHarm, dir.path());
   window.show();
