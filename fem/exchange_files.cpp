@@ -219,6 +219,14 @@ void readNodeConditions(const std::filesystem::path& folder, int ncorn, Conditio
     rec.force = {row[2], row[3]};
     rec.c = row[4];
     rec.s = row[5];
+    const bool local = rec.dispKind[0] == 2 || rec.dispKind[1] == 2 || rec.forceKind[0] == 2 ||
+                       rec.forceKind[1] == 2;
+    if (local && rec.c == 0.0 && rec.s == 0.0) {
+      std::string what = "node condition " + num(p + 1);
+      what += " at node " + num(rec.node + 1);
+      what += " is given along the normal, but its normal has no direction (0, 0)";
+      values.fail(what);
+    }
   }
 }
 

@@ -99,6 +99,17 @@ std::vector<ErrorCase> cases() {
          s.conditions.nodes = {p};
        },
        nullptr, "GRF.TXT, line 2", "names node 501"},
+      // A vertex read back from a shape file has no normal until one is
+      // chosen: a local-frame condition there has no direction.
+      {"LocalFrameWithoutNormal",
+       [](fem::SolverInput& s) {
+         fem::NodeRecord p;
+         p.node = 2;
+         p.dispKind = {2, 0};
+         p.c = p.s = 0.0;
+         s.conditions.nodes = {p};
+       },
+       nullptr, "GRVF.TXT, line 1", "normal has no direction"},
       {"MemorySchemeZero", [](fem::SolverInput& s) { s.KENV = 0; }, nullptr, "DATA1.TXT, line 2",
        "memory scheme"},
       {"SixElectrodeGroups",
