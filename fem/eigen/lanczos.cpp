@@ -54,87 +54,110 @@ const char* spectrumLetters(SpectrumPart part) {
   return "LM";
 }
 
-LanczosResult solveShiftInvert(ShiftInvertOperator& op, const LanczosRequest& request) {
-  LanczosResult result;
-  const int n = op.n();
-  const int nev = request.nev;
-  result.ncv = request.ncv;
+namespace {
+
+/// The library's state of one run: work arrays and parameter vectors.
+struct ReverseCommunication {
+  int n = 0, nev = 0, ncv = 0, ldv = 1, lworkl = 0;
+  const char* which = "LM";
+  std::vector<double> resid, v, workd, workl;
+  int iparam[11] = {0};
+  int ipntr[11] = {0};
+};
+
+ReverseCommunication prepare(int n, const LanczosRequest& request) {
+  ReverseCommunication rc;
+  rc.n = n;
+  rc.nev = request.nev;
   // The library validates n, nev and ncv itself and answers with info < 0;
   // the work arrays are sized so that its check can run safely. A request
   // with ncv ≤ nev is refused (info = -3) whatever ncv is, so it is made
   // with one vector instead of an n × ncv basis that would never be used.
-  const int ncv = request.ncv <= nev ? std::min(request.ncv, 1) : request.ncv;
-  const int ldv = std::max(n, 1);
-  const int safeNcv = std::max(ncv, 1);
-  const int lworkl = safeNcv * (safeNcv + 8);
-  std::vector<double> resid(ldv, 0.0), v(static_cast<size_t>(ldv) * safeNcv, 0.0);
-  std::vector<double> workd(3 * static_cast<size_t>(ldv), 0.0), workl(lworkl, 0.0);
-  int iparam[11] = {0};
-  int ipntr[11] = {0};
-  iparam[0] = 1;  // exact shifts
-  iparam[2] = request.maxIterations;
-  iparam[6] = 3;  // shift-invert mode
-  const char* which = spectrumLetters(request.which);
+  rc.ncv = request.ncv <= rc.nev ? std::min(request.ncv, 1) : request.ncv;
+  rc.ldv = std::max(n, 1);
+  const int columns = std::max(rc.ncv, 1);
+  rc.lworkl = columns * (columns + 8);
+  rc.resid.assign(rc.ldv, 0.0);
+  rc.v.assign(static_cast<size_t>(rc.ldv) * columns, 0.0);
+  rc.workd.assign(3 * static_cast<size_t>(rc.ldv), 0.0);
+  rc.workl.assign(rc.lworkl, 0.0);
+  rc.iparam[0] = 1;  // exact shifts
+  rc.iparam[2] = request.maxIterations;
+  rc.iparam[6] = 3;  // shift-invert mode
+  rc.which = spectrumLetters(request.which);
+  return rc;
+}
+
+/// Runs dsaupd to its end, answering its requests with `op`. Sets the
+/// status, info, iteration and OP·x counts of `result`; false when the run
+/// ended with an error.
+bool iterate(ShiftInvertOperator& op, const LanczosRequest& request, ReverseCommunication& rc,
+             LanczosResult& result) {
   int ido = 0;
   int info = 0;  // random starting vector
-  std::vector<double> temp(ldv, 0.0);
-
+  std::vector<double> temp(rc.ldv, 0.0);
   for (;;) {
-    dsaupd_c(&ido, "G", n, which, nev, request.tol, resid.data(), ncv, v.data(), ldv, iparam, ipntr,
-             workd.data(), workl.data(), lworkl, &info);
-    double* x = workd.data() + (ipntr[0] - 1);
-    double* y = workd.data() + (ipntr[1] - 1);
+    dsaupd_c(&ido, "G", rc.n, rc.which, rc.nev, request.tol, rc.resid.data(), rc.ncv, rc.v.data(),
+             rc.ldv, rc.iparam, rc.ipntr, rc.workd.data(), rc.workl.data(), rc.lworkl, &info);
+    const double* x = rc.workd.data() + (rc.ipntr[0] - 1);
+    double* y = rc.workd.data() + (rc.ipntr[1] - 1);
     if (ido == -1) {
-      // y = OP·x = (A − σB)⁻¹·B·x
-      op.multiplyB(x, temp.data());
-      ++result.opCount;
-      if (!op.solveShifted(temp.data(), y)) {
-        result.status = LanczosResult::Status::SolveFailed;
-        return result;
-      }
+      op.multiplyB(x, temp.data());  // y = OP·x = (A − σB)⁻¹·B·x
     } else if (ido == 1) {
-      // B·x is already at ipntr(3)
-      copyVector(n, workd.data() + (ipntr[2] - 1), temp.data());
-      ++result.opCount;
-      if (!op.solveShifted(temp.data(), y)) {
-        result.status = LanczosResult::Status::SolveFailed;
-        return result;
-      }
+      copyVector(rc.n, rc.workd.data() + (rc.ipntr[2] - 1), temp.data());  // B·x given
     } else if (ido == 2) {
       op.multiplyB(x, y);
+      continue;
     } else {
       break;
     }
+    ++result.opCount;
+    if (!op.solveShifted(temp.data(), y)) {
+      result.status = LanczosResult::Status::SolveFailed;
+      return false;
+    }
   }
   result.info = info;
-  result.iterations = iparam[2];
-  if (info < 0) {
-    result.status = LanczosResult::Status::SaupdError;
-    return result;
-  }
+  result.iterations = rc.iparam[2];
+  if (info < 0) result.status = LanczosResult::Status::SaupdError;
+  return info >= 0;
+}
 
-  const int rvec = request.wantVectors ? 1 : 0;
-  std::vector<int> select(safeNcv, 0);
-  std::vector<double> d(safeNcv, 0.0);
+/// dseupd with howmny "A": the converged values and, when wanted, the Ritz
+/// vectors with their residuals.
+void extract(ShiftInvertOperator& op, const LanczosRequest& request, ReverseCommunication& rc,
+             LanczosResult& result) {
+  const int columns = std::max(rc.ncv, 1);
+  std::vector<int> select(columns, 0);
+  std::vector<double> d(columns, 0.0);
   int seupdInfo = 0;
-  dseupd_c(rvec, "A", select.data(), d.data(), v.data(), ldv, request.sigma, "G", n, which, nev,
-           request.tol, resid.data(), ncv, v.data(), ldv, iparam, ipntr, workd.data(), workl.data(),
-           lworkl, &seupdInfo);
+  dseupd_c(request.wantVectors ? 1 : 0, "A", select.data(), d.data(), rc.v.data(), rc.ldv,
+           request.sigma, "G", rc.n, rc.which, rc.nev, request.tol, rc.resid.data(), rc.ncv,
+           rc.v.data(), rc.ldv, rc.iparam, rc.ipntr, rc.workd.data(), rc.workl.data(), rc.lworkl,
+           &seupdInfo);
   result.seupdInfo = seupdInfo;
   if (seupdInfo != 0) {
     result.status = LanczosResult::Status::SeupdError;
-    return result;
+    return;
   }
-  result.converged = std::clamp(iparam[4], 0, nev);
+  result.converged = std::clamp(rc.iparam[4], 0, rc.nev);
   result.lambda.assign(d.begin(), d.begin() + result.converged);
-  if (request.wantVectors) {
-    result.vectors.assign(v.begin(), v.begin() + static_cast<size_t>(ldv) * result.converged);
-    std::vector<double> bx(ldv), opx(ldv);
-    for (int j = 0; j < result.converged; ++j) {
-      result.residuals.push_back(shiftInvertResidual(op, result.vectors.data() + size_t(j) * ldv,
-                                                     result.lambda[j], request.sigma, bx, opx));
-    }
-  }
+  if (!request.wantVectors) return;
+  result.vectors.assign(rc.v.begin(),
+                        rc.v.begin() + static_cast<size_t>(rc.ldv) * result.converged);
+  std::vector<double> bx(rc.ldv), opx(rc.ldv);
+  for (int j = 0; j < result.converged; ++j)
+    result.residuals.push_back(shiftInvertResidual(op, result.vectors.data() + size_t(j) * rc.ldv,
+                                                   result.lambda[j], request.sigma, bx, opx));
+}
+
+}  // namespace
+
+LanczosResult solveShiftInvert(ShiftInvertOperator& op, const LanczosRequest& request) {
+  LanczosResult result;
+  result.ncv = request.ncv;
+  ReverseCommunication rc = prepare(op.n(), request);
+  if (iterate(op, request, rc, result)) extract(op, request, rc, result);
   return result;
 }
 
