@@ -53,11 +53,21 @@ void appendUtf8(std::string& out, char32_t cp) {
 std::size_t decodeOne(std::string_view s, std::size_t i, char32_t& cp) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   std::size_t len = 0;
-  if (b0 < 0x80) { cp = b0; return 1; }
-  if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-  else return 0;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b0 & 0x07;
+  } else
+    return 0;
   if (i + len > s.size()) return 0;
   for (std::size_t k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
@@ -148,10 +158,14 @@ std::string utf8Upper(std::string_view utf8) {
       ++i;
       continue;
     }
-    if (cp >= U'a' && cp <= U'z') cp -= 32;
-    else if (cp >= 0x0430 && cp <= 0x044F) cp -= 0x20;
-    else if (cp >= 0x0450 && cp <= 0x045F) cp -= 0x50;
-    else if (cp == 0x0491) cp = 0x0490;
+    if (cp >= U'a' && cp <= U'z')
+      cp -= 32;
+    else if (cp >= 0x0430 && cp <= 0x044F)
+      cp -= 0x20;
+    else if (cp >= 0x0450 && cp <= 0x045F)
+      cp -= 0x50;
+    else if (cp == 0x0491)
+      cp = 0x0490;
     appendUtf8(out, cp);
     i += len;
   }

@@ -21,8 +21,12 @@ ConsoleMessages& consoleSink() {
 UserMessages* installedSink = nullptr;
 }  // namespace
 
-UserMessages& messageSink() { return installedSink ? *installedSink : consoleSink(); }
+UserMessages& messageSink() {
+  return installedSink ? *installedSink : consoleSink();
+}
 
-void setMessageSink(UserMessages* sink) { installedSink = sink; }
+void setMessageSink(UserMessages* sink) {
+  installedSink = sink;
+}
 
 }  // namespace platform
