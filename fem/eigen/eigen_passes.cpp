@@ -31,6 +31,26 @@ void printSummary(std::ostream& out, int n, int nev, const LanczosResult& r, Spe
   out << " The convergence criterion is " << tol << "\n";
 }
 
+/// Prints the error texts of a pass that failed; false when it did not.
+bool reportedFailure(std::ostream& console, const LanczosResult& r) {
+  switch (r.status) {
+    case LanczosResult::Status::SolveFailed:
+      console << " Error with _gttrs in _SDRV4.\n";
+      return true;
+    case LanczosResult::Status::SaupdError:
+      console << " Error with _saupd, info = " << r.info << "\n";
+      console << " Check the documentation of _saupd \n";
+      return true;
+    case LanczosResult::Status::SeupdError:
+      console << " Error with _seupd, info = " << r.seupdInfo << "\n";
+      console << " Check the documentation of _seupd \n";
+      return true;
+    case LanczosResult::Status::Converged:
+      break;
+  }
+  return false;
+}
+
 /// Runs one pass at frequency shift `shift`; false when it ended with an
 /// error (the message is printed).
 bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSystem& s,
@@ -57,21 +77,7 @@ bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSy
   stats.iterations = r.iterations;
   stats.converged = r.converged;
 
-  switch (r.status) {
-    case LanczosResult::Status::SolveFailed:
-      console << " Error with _gttrs in _SDRV4.\n";
-      return false;
-    case LanczosResult::Status::SaupdError:
-      console << " Error with _saupd, info = " << r.info << "\n";
-      console << " Check the documentation of _saupd \n";
-      return false;
-    case LanczosResult::Status::SeupdError:
-      console << " Error with _seupd, info = " << r.seupdInfo << "\n";
-      console << " Check the documentation of _seupd \n";
-      return false;
-    case LanczosResult::Status::Converged:
-      break;
-  }
+  if (reportedFailure(console, r)) return false;
   for (double lambda : r.lambda)
     pass.omega.push_back(std::sqrt(std::fabs(lambda * scale.s1 / scale.s2)));
   pass.vectors = r.vectors;
