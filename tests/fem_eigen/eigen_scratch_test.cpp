@@ -277,4 +277,38 @@ TEST(EigenScratchFiles, RequestLinesSelectShiftSpectrumPartAndPasses) {
   }
 }
 
+// The raw vectors of DATA116.TXT are the condensed mode shapes: each solves
+// K*·u = ω²·Muu·u for its frequency of DATA1000.TXT and is normalised to
+// uᵀ·Muu·u = 1, with K* and Muu taken from the whole constrained system.
+TEST(EigenScratchFiles, RawVectorsAreMassNormalisedModesOfTheirFrequencies) {
+  const auto folder = freshFolder("raw");
+  fem::writeSolverInput(folder, smallDisc(2));
+  EigenRequestDeck r;
+  r.nev = 4;
+  r.part = 1;
+  r.shift = 4e5;
+  writeEigenRequest(folder, r);
+  const ProgramRun run = runProgram("modes_axis", folder);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto [kstar, muu] = condensedFromWholeSystem(folder);
+  const int nu = kstar.n;
+  const std::vector<double> omega = readReals(folder / "DATA1000.TXT");
+  const std::vector<double> raw = readReals(folder / "DATA116.TXT");  // count line included
+  ASSERT_EQ(omega.size(), 4u);
+  ASSERT_EQ(raw.size(), 1 + 4 * static_cast<size_t>(nu));
+  EXPECT_EQ(raw[0], 4.0);
+  for (int j = 0; j < 4; ++j) {
+    const double* u = raw.data() + 1 + static_cast<size_t>(j) * nu;
+    const std::vector<double> ku = multiply(kstar, u), mu = multiply(muu, u);
+    double mass = 0.0, residual = 0.0, size = 0.0;
+    for (int a = 0; a < nu; ++a) {
+      mass += u[a] * mu[a];
+      residual = std::max(residual, std::fabs(ku[a] - omega[j] * omega[j] * mu[a]));
+      size = std::max(size, std::fabs(ku[a]));
+    }
+    EXPECT_NEAR(mass, 1.0, 1e-10) << j;
+    EXPECT_LT(residual, 1e-7 * size) << j;
+  }
+}
+
 }  // namespace
