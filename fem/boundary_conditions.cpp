@@ -353,10 +353,23 @@ class Baund {
   };
 
   void electrodes() {
-    const Mesh& mesh = in_.mesh;
     bool any = false;
     for (const auto& rec : in_.conditions.edges) any = any || rec.prescribed[2] == 2;
     if (!any) return;
+    std::vector<Group> groups = electrodeGroups();
+    sumMemberColumns(groups);
+    // Clear the members' rows and columns off the diagonal.
+    for (const Group& g : groups)
+      for (int q : g.members) forColumn(q, [](int, double& a) { a = 0.0; });
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) foldIntoMaster(groups, gi);
+    storeMasters(groups);
+  }
+
+  /// Groups in the order their first electrode side is met, each with its
+  /// potential equations (not fixed otherwise) and the value given plus the
+  /// right-hand sides of its members, which are cleared.
+  std::vector<Group> electrodeGroups() {
+    const Mesh& mesh = in_.mesh;
     std::vector<Group> groups;
     for (int t = 0; t < mesh.NELEM; ++t) {
       const MaterialInput& mat = in_.materials[mesh.EMAT[t]];
@@ -392,11 +405,17 @@ class Baund {
         }
       }
     }
+    return groups;
+  }
+
+  /// Chooses each group's master (the potential of the first electrode
+  /// side's node a when that is a member, else the first member) and sums
+  /// the members' columns, taken before any member is cleared.
+  void sumMemberColumns(std::vector<Group>& groups) {
     const int n = A_.NEQNS;
     std::vector<int> groupOf(n, -1);
     for (std::size_t gi = 0; gi < groups.size(); ++gi)
       for (int q : groups[gi].members) groupOf[q] = static_cast<int>(gi);
-    // Summed columns, taken before any member is cleared.
     for (Group& g : groups) {
       if (g.members.empty()) continue;
       g.master = (g.masterCandidate >= 0 && groupOf[g.masterCandidate] >= 0 &&
@@ -409,32 +428,35 @@ class Baund {
         forColumn(q, [&](int j, double& a) { g.column[j] += a; });
       }
     }
-    // Clear the members' rows and columns off the diagonal.
-    for (const Group& g : groups)
-      for (int q : g.members) forColumn(q, [](int, double& a) { a = 0.0; });
-    // Each member keeps a_qq*(phi_q - phi_master) = 0; the master equation is
-    // the sum of the members' equations. Members of other groups are folded
-    // into their own master so that the coupling between groups stays
-    // symmetric.
-    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
-      Group& g = groups[gi];
-      if (g.members.empty()) continue;
-      for (std::size_t hi = 0; hi < groups.size(); ++hi) {
-        if (hi == gi || groups[hi].members.empty()) continue;
-        double sum = 0.0;
-        for (int q : groups[hi].members) {
-          sum += g.column[q];
-          g.column[q] = 0.0;
-        }
-        g.column[groups[hi].master] = sum;
+  }
+
+  /// Each member keeps a_qq*(phi_q - phi_master) = 0; the master equation
+  /// is the sum of the members' equations. Members of other groups are
+  /// folded into their own master so that the coupling between groups
+  /// stays symmetric.
+  void foldIntoMaster(std::vector<Group>& groups, std::size_t gi) {
+    Group& g = groups[gi];
+    if (g.members.empty()) return;
+    for (std::size_t hi = 0; hi < groups.size(); ++hi) {
+      if (hi == gi || groups[hi].members.empty()) continue;
+      double sum = 0.0;
+      for (int q : groups[hi].members) {
+        sum += g.column[q];
+        g.column[q] = 0.0;
       }
-      for (int q : g.members) {
-        if (q == g.master) continue;
-        g.column[g.master] += g.column[q] + A_.DIAG[q];
-        g.column[q] = -A_.DIAG[q];
-      }
+      g.column[groups[hi].master] = sum;
     }
-    // Widen the master rows and the rows that meet a master column.
+    for (int q : g.members) {
+      if (q == g.master) continue;
+      g.column[g.master] += g.column[q] + A_.DIAG[q];
+      g.column[q] = -A_.DIAG[q];
+    }
+  }
+
+  /// Widens the master rows and the rows that meet a master column, then
+  /// stores each summed column as row and column of its master.
+  void storeMasters(const std::vector<Group>& groups) {
+    const int n = A_.NEQNS;
     std::vector<int> first(n);
     for (int i = 0; i < n; ++i) first[i] = A_.first(i);
     bool grow = false;

@@ -163,7 +163,10 @@ TEST(PiezoDisc, AxisymmetricStrainsAreD31AndD33TimesTheField) {
 // Open-circuit electrode: the top electrode is one group with a common,
 // unknown potential and no net charge; a pressure p acts on it.
 
-TEST(ElectrodeGroup, OpenCircuitPlateUnderPressureTakesOneCommonPotential) {
+/// Open-circuit plate under pressure on its top electrode: the top side is
+/// electrode group 1; with `split` its right half is a second group of its
+/// own, adjacent to the first. Both give the same uniform field.
+void openCircuitPlate(bool split) {
   const double width = 0.01, h = 0.002, p = 1e6;
   const fem::MaterialInput pzt = fem::pzt4();
   fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
@@ -173,6 +176,14 @@ TEST(ElectrodeGroup, OpenCircuitPlateUnderPressureTakesOneCommonPotential) {
   top.prescribed[2] = 2;
   top.group = 1;
   normalStress(deck, kTop, -p, -p);
+  if (split) {
+    fem::EdgeRecord right = deck.conditions.edges[kTop];
+    right.group = 2;
+    right.start = right.end = -1;
+    deck.conditions.edges.push_back(right);
+    for (auto& e : deck.mesh.EDGE)
+      if (e[3] == kTop && deck.mesh.x(e[0]) + deck.mesh.x(e[1]) > width) e[3] = 4;
+  }
   TempFolder dir;
   const auto r = solve("planeharm", deck, dir.path());
   // sigma11 = 0, sigma33 = -p, D3 = 0 (plane strain).
@@ -187,6 +198,14 @@ TEST(ElectrodeGroup, OpenCircuitPlateUnderPressureTakesOneCommonPotential) {
     EXPECT_NEAR(n.v, S3 * n.y, kLoadTolerance * scale);
     EXPECT_NEAR(n.phi, -E3 * n.y, kLoadTolerance * std::fabs(E3 * h));
   }
+}
+
+TEST(ElectrodeGroup, OpenCircuitPlateUnderPressureTakesOneCommonPotential) {
+  openCircuitPlate(false);
+}
+
+TEST(ElectrodeGroup, TwoAdjacentOpenCircuitGroupsTakeTheSameUniformField) {
+  openCircuitPlate(true);
 }
 
 TEST(SurfaceCharge, GivenNormalDisplacementOnAFreeFaceSetsTheField) {
