@@ -206,63 +206,85 @@ class Baund {
         const int e = triangleEdge(mesh, t, nodes[k], nodes[(k + 1) % 3]);
         const int o = mesh.EDGE[e][3];
         if (o < 0) continue;
-        const EdgeRecord& rec = in_.conditions.edges[o];
-        const int a = mesh.EDGE[e][0], b = mesh.EDGE[e][1], mid = mesh.EDGE[e][2];
+        const int a = mesh.EDGE[e][0], b = mesh.EDGE[e][1];
         const int third = nodes[(k + 2) % 3];
         const double dx = mesh.x(b) - mesh.x(a), dy = mesh.y(b) - mesh.y(a);
         const double len = std::hypot(dx, dy);
-        double nx = -dy / len, ny = dx / len;
-        if (nx * (mesh.x(third) - mesh.x(a)) + ny * (mesh.y(third) - mesh.y(a)) > 0)
-          nx = -nx, ny = -ny;
-        const double ta = positions_[e][0], tb = positions_[e][1];
-        const int sideNodes[3] = {a, b, mid};
-        const double sideT[3] = {ta, tb, 0.5 * (ta + tb)};
-        // Prescribed values.
-        for (int j = 0; j < 3; ++j) {
-          const int node = sideNodes[j];
-          for (int kind : {1, 2, 4}) {
-            if (!mat.MFLAG[kind - 1]) continue;
-            const int slot = kind == 4 ? 2 : kind - 1;
-            if (rec.prescribed[slot] != 1) continue;
-            if (kind != 4 && localFrame[node]) continue;
-            const int q = equation(node, kind);
-            if (q < 0 || fixed_[q] != 0) continue;
-            const double un = interpolate(rec.values, 0, sideT[j]);
-            const double ut = interpolate(rec.values, 1, sideT[j]);
-            double w = rec.values[4];
-            if (kind == 1) w = un * nx - ut * ny;
-            if (kind == 2) w = un * ny + ut * nx;
-            fixed_[q] = 1;
-            fix(q, w);
-          }
+        Side side{e, -dy / len, dx / len};
+        if (side.nx * (mesh.x(third) - mesh.x(a)) + side.ny * (mesh.y(third) - mesh.y(a)) > 0)
+          side.nx = -side.nx, side.ny = -side.ny;
+        prescribeSide(side, mat, in_.conditions.edges[o], localFrame);
+        loadSide(side, mat, in_.conditions.edges[o], nodes);
+      }
+    }
+  }
+
+  /// A triangle side on a boundary edge: the mesh edge and the unit normal
+  /// pointing out of the triangle.
+  struct Side {
+    int edge;
+    double nx, ny;
+  };
+
+  /// Prescribed values at the side's three nodes (end, end, midside).
+  void prescribeSide(const Side& side, const MaterialInput& mat, const EdgeRecord& rec,
+                     const std::vector<char>& localFrame) {
+    const auto& edge = in_.mesh.EDGE[side.edge];
+    const double ta = positions_[side.edge][0], tb = positions_[side.edge][1];
+    const int sideNodes[3] = {edge[0], edge[1], edge[2]};
+    const double sideT[3] = {ta, tb, 0.5 * (ta + tb)};
+    for (int j = 0; j < 3; ++j) {
+      const int node = sideNodes[j];
+      for (int kind : {1, 2, 4}) {
+        if (!mat.MFLAG[kind - 1]) continue;
+        const int slot = kind == 4 ? 2 : kind - 1;
+        if (rec.prescribed[slot] != 1) continue;
+        if (kind != 4 && localFrame[node]) continue;
+        const int q = equation(node, kind);
+        if (q < 0 || fixed_[q] != 0) continue;
+        const double un = interpolate(rec.values, 0, sideT[j]);
+        const double ut = interpolate(rec.values, 1, sideT[j]);
+        double w = rec.values[4];
+        if (kind == 1) w = un * side.nx - ut * side.ny;
+        if (kind == 2) w = un * side.ny + ut * side.nx;
+        fixed_[q] = 1;
+        fix(q, w);
+      }
+    }
+  }
+
+  /// Normal stress, tangential stress and surface charge along the side,
+  /// integrated against the triangle's six shape functions into the load
+  /// accumulator.
+  void loadSide(const Side& side, const MaterialInput& mat, const EdgeRecord& rec,
+                const std::array<int, 6>& nodes) {
+    const auto& edge = in_.mesh.EDGE[side.edge];
+    const double ta = positions_[side.edge][0], tb = positions_[side.edge][1];
+    const double nx = side.nx, ny = side.ny;
+    for (int kind : {1, 2, 4}) {
+      if (!mat.MFLAG[kind - 1]) continue;
+      const int slot = kind == 4 ? 2 : kind - 1;
+      if (rec.load[slot] != 1) continue;
+      const int pair = 3 + slot;
+      const double pa = interpolate(rec.values, pair, ta);
+      const double pb = interpolate(rec.values, pair, tb);
+      double f[6];
+      sideIntegral(nodes, edge[0], edge[1], pa, pb, f);
+      for (int j = 0; j < 6; ++j) {
+        if (f[j] == 0.0) continue;
+        if (kind == 4) {
+          const int q = equation(nodes[j], 4);
+          if (q >= 0) load_[q] += f[j];
+          continue;
         }
-        // Distributed loads.
-        for (int kind : {1, 2, 4}) {
-          if (!mat.MFLAG[kind - 1]) continue;
-          const int slot = kind == 4 ? 2 : kind - 1;
-          if (rec.load[slot] != 1) continue;
-          const int pair = 3 + slot;
-          const double pa = interpolate(rec.values, pair, ta);
-          const double pb = interpolate(rec.values, pair, tb);
-          double f[6];
-          sideIntegral(nodes, a, b, pa, pb, f);
-          for (int j = 0; j < 6; ++j) {
-            if (f[j] == 0.0) continue;
-            if (kind == 4) {
-              const int q = equation(nodes[j], 4);
-              if (q >= 0) load_[q] += f[j];
-              continue;
-            }
-            const int qu = equation(nodes[j], 1), qv = equation(nodes[j], 2);
-            if (qu < 0 || qv < 0) continue;
-            if (kind == 1) {
-              load_[qu] += f[j] * nx;
-              load_[qv] += f[j] * ny;
-            } else {
-              load_[qu] += -f[j] * ny;
-              load_[qv] += f[j] * nx;
-            }
-          }
+        const int qu = equation(nodes[j], 1), qv = equation(nodes[j], 2);
+        if (qu < 0 || qv < 0) continue;
+        if (kind == 1) {
+          load_[qu] += f[j] * nx;
+          load_[qv] += f[j] * ny;
+        } else {
+          load_[qu] += -f[j] * ny;
+          load_[qv] += f[j] * nx;
         }
       }
     }
