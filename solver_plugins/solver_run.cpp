@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "platform/caseless_file.h"
 #include "solver_plugins/solver_input.h"
@@ -23,6 +25,14 @@ void runSolver(model::Object_2D& model, SolverKind kind, const platform::WaitHoo
     }
     const int code = platform::runAndWait(traits.program, "", ".", hooks);
     if (code == platform::kStillActive) return;  // the application is closing
+    // A program that could not start, or that stopped on an input error,
+    // leaves no result file or an empty one; read as results it would pass
+    // off zeros (or nothing) as a solution.
+    if (code != 0)
+      throw std::runtime_error(std::string(traits.program) +
+                               (code == platform::kCannotStart
+                                    ? " cannot be started"
+                                    : " ended with exit code " + std::to_string(code)));
     ReadSolverResults(model, kind, ".");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", traits.pluginName, e.what());

@@ -13,8 +13,10 @@ namespace solver_plugins {
 /// Runs the computation of `kind` on `model`. Failures are reported through
 /// `messages` and never escape: an input file that cannot be written stops
 /// the run after its own message (the solver is not started on partial
-/// input); a result file that is missing or malformed gives "Ошибка
-/// выполнения" (caption "TORVIS решатель"). The result files of an earlier
+/// input); a program that cannot be started or ends with a non-zero exit
+/// code (an input error: its result file is left empty), and a result file
+/// that is missing or malformed, give "Ошибка выполнения" (caption "TORVIS
+/// решатель") and change no node. The result files of an earlier
 /// run are removed before the program starts, so a program that cannot be
 /// started or stops early never leaves old results to be read as new.
 /// When the application closes during the wait, nothing is read.

@@ -59,6 +59,34 @@ TEST(RunSolver, OldResultsAreNeverReadAsNew) {
   EXPECT_DOUBLE_EQ(m.Nodes.get(1)->Results[1], 0.0);
 }
 
+// A solver program that stops on an input error exits with 1 and leaves its
+// result file empty. Read as results, that file would set every node to 0
+// (or change nothing) without a word; the run is reported as failed instead.
+TEST(RunSolver, ProgramEndingWithAnErrorIsReportedAndNoNodeChanges) {
+  struct Case {
+    SolverKind kind;
+    const char* program;
+    const char* resultFile;
+  };
+  for (const Case& c : {Case{SolverKind::PlaneHarm, "planeharm", "DEFORM.TXT"},
+                        Case{SolverKind::AxisModes, "modes_axis", "DEFORMF.TXT"}}) {
+    TestFolder dir;
+    writeScript(dir / c.program, std::string(": > ") + c.resultFile + "; exit 1");
+    model::Object_2D m;
+    test_support::buildExchangeModel(m, false);
+    model::VertexRecord first = *m.Nodes.get(1);
+    first.Results[1] = 7;
+    m.Nodes.replace(1, first);
+    RecordingMessages messages;
+    inFolder(dir, [&] { solver_plugins::runSolver(m, c.kind, {}, messages); });
+    ASSERT_EQ(messages.entries.size(), 1u) << c.program;
+    EXPECT_EQ(messages.entries[0].caption, "TORVIS решатель");
+    EXPECT_EQ(messages.entries[0].text, "Ошибка выполнения");
+    EXPECT_TRUE(std::filesystem::exists(dir / c.resultFile)) << c.program;
+    EXPECT_DOUBLE_EQ(m.Nodes.get(1)->Results[1], 7.0) << c.program;
+  }
+}
+
 TEST(RunSolver, InputThatCannotBeWrittenDoesNotStartTheProgram) {
   TestFolder dir;
   writeScript(dir / "static_axis", "echo ran > ran.txt");
