@@ -52,6 +52,28 @@ void Object_2D::deleteVertex(int k) {
   Vertices.compact();
 }
 
+namespace {
+
+/// Longest result line accepted: one number and the rest of its columns.
+constexpr std::size_t kMaxResultLineBytes = std::size_t{1} << 20;
+
+/// Reads one line (without its LF) of at most kMaxResultLineBytes; false at
+/// the end of the file or for a longer line, so that a damaged file cannot
+/// make the reader hold more than one bounded line.
+bool readBoundedLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  int ch = buffer->sbumpc();
+  if (ch == std::char_traits<char>::eof()) return false;
+  for (; ch != std::char_traits<char>::eof() && ch != '\n'; ch = buffer->sbumpc()) {
+    if (line.size() >= kMaxResultLineBytes) return false;
+    line.push_back(static_cast<char>(ch));
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Object_2D::loadNodalResult(const std::string& fileName, int slot) {
   if (slot < 1 || slot > kResultSlots) return false;
   std::ifstream in(platform::resolveCaseless(fileName), std::ios::binary);
@@ -59,7 +81,7 @@ bool Object_2D::loadNodalResult(const std::string& fileName, int slot) {
   // All values are read first, so a short or malformed file changes nothing.
   std::vector<double> values;
   std::string line;
-  while (static_cast<int>(values.size()) + 1 < Nodes.Count() && std::getline(in, line)) {
+  while (static_cast<int>(values.size()) + 1 < Nodes.Count() && readBoundedLine(in, line)) {
     std::optional<double> value = firstNumberOfLine(line);
     if (value) {
       values.push_back(*value);

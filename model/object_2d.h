@@ -43,7 +43,8 @@ class Object_2D {
   void deleteVertex(int k);
   /// Reads one real per mesh node (1..Count-1, one per line) into result
   /// `slot` (1..36). Returns false and changes nothing when the slot is out
-  /// of range or the file cannot be opened.
+  /// of range, the file cannot be opened, or it holds too few numbers, a
+  /// line that is not a number, or a line longer than 1 MiB.
   bool loadNodalResult(const std::string& fileName, int slot);
 };
 

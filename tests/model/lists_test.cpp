@@ -276,6 +276,9 @@ TEST(Object2D, LoadNodalResultFillsOneSlotOrNothing) {
   EXPECT_FALSE(m.loadNodalResult(dir.file("missing.txt"), 5));
   EXPECT_FALSE(m.loadNodalResult(dir.write("short.txt", "1.0\n2.0\n"), 4));
   EXPECT_FALSE(m.loadNodalResult(dir.write("bad.txt", "1.0\nabc\n3.0\n"), 4));
+  // A line beyond 1 MiB is damage, even a blank one: refused, not read whole.
+  const std::string longBlank = "1.0\n" + std::string(2u << 20, ' ') + "\n2.0\n3.0\n";
+  EXPECT_FALSE(m.loadNodalResult(dir.write("endless.txt", longBlank), 4));
   EXPECT_EQ(*m.Nodes.get(1), before);
   EXPECT_TRUE(m.loadNodalResult(good, 36));
   EXPECT_EQ(m.Nodes.get(3)->Results[36], 32.5);
