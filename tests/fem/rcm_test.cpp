@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "fem/exchange_files.h"
 #include "fem/mesh_completion.h"
 #include "fem/rectangle_deck.h"
@@ -53,6 +57,162 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"TiesByDegree", 5, {{0, 1}, {0, 2}, {0, 3}, {2, 4}}, {4, 2, 3, 0, 1}},
         OrderCase{"IsolatedNodes", 3, {}, {0, 1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The published subroutines (GENRCM, FNROOT, ROOTLS, DEGREE, RCM) written
+// out with 1-based arrays and the MASK convention (1 = not yet numbered),
+// as an independent reference for the ordering of whole meshes.
+struct Sparspak {
+  int n;
+  std::vector<int> xadj, adjncy, mask, xls;
+
+  explicit Sparspak(const fem::Adjacency& adj) : n(adj.size()) {
+    xadj.assign(n + 2, 1);
+    adjncy.assign(adj.list.size() + 1, 0);
+    for (int i = 1; i <= n + 1; ++i) xadj[i] = static_cast<int>(adj.index[i - 1]) + 1;
+    for (std::size_t k = 0; k < adj.list.size(); ++k) adjncy[k + 1] = adj.list[k] + 1;
+    mask.assign(n + 1, 1);
+    xls.assign(n + 2, 0);
+  }
+
+  // ls is 1-based through ls[0..]: ls[i - 1] holds LS(i).
+  void rootls(int root, int& nlvl, int* ls) {
+    mask[root] = 0;
+    ls[0] = root;
+    nlvl = 0;
+    int lvlend = 0, ccsize = 1;
+    for (;;) {
+      const int lbegin = lvlend + 1;
+      lvlend = ccsize;
+      xls[++nlvl] = lbegin;
+      for (int i = lbegin; i <= lvlend; ++i) {
+        const int node = ls[i - 1];
+        for (int j = xadj[node]; j < xadj[node + 1]; ++j) {
+          const int nbr = adjncy[j];
+          if (mask[nbr] == 0) continue;
+          ls[ccsize++] = nbr;
+          mask[nbr] = 0;
+        }
+      }
+      if (ccsize - lvlend <= 0) break;
+    }
+    xls[nlvl + 1] = lvlend + 1;
+    for (int i = 0; i < ccsize; ++i) mask[ls[i]] = 1;
+  }
+
+  void fnroot(int& root, int* ls) {
+    int nlvl = 0;
+    rootls(root, nlvl, ls);
+    const int ccsize = xls[nlvl + 1] - 1;
+    if (nlvl == 1 || nlvl == ccsize) return;
+    for (;;) {
+      const int jstrt = xls[nlvl];
+      int mindeg = ccsize;
+      root = ls[jstrt - 1];
+      if (ccsize != jstrt)
+        for (int j = jstrt; j <= ccsize; ++j) {
+          const int node = ls[j - 1];
+          int ndeg = 0;
+          for (int k = xadj[node]; k < xadj[node + 1]; ++k) ndeg += mask[adjncy[k]] > 0;
+          if (ndeg >= mindeg) continue;
+          root = node;
+          mindeg = ndeg;
+        }
+      int nunlvl = 0;
+      rootls(root, nunlvl, ls);
+      if (nunlvl <= nlvl) return;
+      nlvl = nunlvl;
+      if (nlvl >= ccsize) return;
+    }
+  }
+
+  void rcm(int root, int* perm, int& ccsize) {
+    // DEGREE: unnumbered neighbours of every node of the component.
+    std::vector<int> deg(n + 1, 0);
+    std::vector<char> seen(n + 1, 0);
+    std::vector<int> ls = {root};
+    seen[root] = 1;
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+      const int node = ls[i];
+      for (int j = xadj[node]; j < xadj[node + 1]; ++j) {
+        const int nbr = adjncy[j];
+        if (mask[nbr] == 0) continue;
+        ++deg[node];
+        if (!seen[nbr]) seen[nbr] = 1, ls.push_back(nbr);
+      }
+    }
+    ccsize = static_cast<int>(ls.size());
+    mask[root] = 0;
+    perm[0] = root;
+    if (ccsize <= 1) return;
+    int lvlend = 0, lnbr = 1;
+    while (lnbr > lvlend) {
+      const int lbegin = lvlend + 1;
+      lvlend = lnbr;
+      for (int i = lbegin; i <= lvlend; ++i) {
+        const int node = perm[i - 1];
+        const int fnbr = lnbr + 1;
+        for (int j = xadj[node]; j < xadj[node + 1]; ++j) {
+          const int nbr = adjncy[j];
+          if (mask[nbr] == 0) continue;
+          mask[nbr] = 0;
+          perm[lnbr++] = nbr;
+        }
+        if (fnbr >= lnbr) continue;
+        for (int k = fnbr + 1; k <= lnbr; ++k) {
+          const int nbr = perm[k - 1];
+          int l = k - 1;
+          while (l >= fnbr && deg[perm[l - 1]] > deg[nbr]) {
+            perm[l] = perm[l - 1];
+            --l;
+          }
+          perm[l] = nbr;
+        }
+      }
+    }
+    std::reverse(perm, perm + ccsize);
+  }
+
+  std::vector<int> genrcm() {
+    std::vector<int> perm(n + 1, 0);
+    int num = 1;
+    for (int i = 1; i <= n && num <= n; ++i) {
+      if (mask[i] == 0) continue;
+      int root = i, ccsize = 0;
+      fnroot(root, perm.data() + num - 1);
+      rcm(root, perm.data() + num - 1, ccsize);
+      num += ccsize;
+    }
+    std::vector<int> zeroBased(n);
+    for (int k = 0; k < n; ++k) zeroBased[k] = perm[k] - 1;
+    return zeroBased;
+  }
+};
+
+TEST(Rcm, WholeMeshesAreOrderedAsThePublishedSubroutinesOrderThem) {
+  std::mt19937 rng(7);
+  for (const auto& spec :
+       {fem::RectangleSpec{0.0, 0.0, 3.0, 2.0, 5, 4}, fem::RectangleSpec{0.0, 0.0, 1.0, 1.0, 1, 1},
+        fem::RectangleSpec{0.0, 0.0, 4.0, 1.0, 12, 3}})
+    for (int shuffle = 0; shuffle < 4; ++shuffle) {
+      fem::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
+      fem::Mesh& mesh = deck.mesh;
+      if (shuffle > 0) {
+        // Renumber the corner nodes at random (ties then fall differently).
+        std::vector<int> order(mesh.NCORN);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), rng);
+        std::vector<double> coord(mesh.COORD.size());
+        for (int n = 0; n < mesh.NCORN; ++n)
+          for (int c = 0; c < 3; ++c) coord[3 * order[n] + c] = mesh.COORD[3 * n + c];
+        mesh.COORD = coord;
+        for (auto& e : mesh.EDGE) e[0] = order[e[0]], e[1] = order[e[1]];
+      }
+      fem::completeMesh(mesh);
+      const fem::Adjacency adj = fem::nodeAdjacency(mesh);
+      EXPECT_EQ(fem::reverseCuthillMcKee(adj), Sparspak(adj).genrcm())
+          << spec.nx << " x " << spec.ny << ", shuffle " << shuffle;
+    }
+}
 
 TEST(NodeAdjacency, OneTriangleHasSixNodesEachWithFiveNeighbours) {
   fem::Mesh mesh;
