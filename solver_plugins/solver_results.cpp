@@ -1,5 +1,6 @@
 #include "solver_plugins/solver_results.h"
 
+#include <cctype>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,18 @@ namespace solver_plugins {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// A real as the solver programs write it. Besides the forms parseReal
+/// takes, this is the Fortran form of a three-digit exponent, which drops
+/// the exponent letter: "0.10000000000000-119" is 1E-120.
+bool parseResultReal(const std::string& word, double& value) {
+  if (parseReal(word, value)) return true;
+  const auto sign = word.find_last_of("+-");
+  if (sign == std::string::npos || sign == 0 || word.find_first_of("EeDd") != std::string::npos ||
+      !std::isdigit(static_cast<unsigned char>(word[sign - 1])))
+    return false;
+  return parseReal(word.substr(0, sign) + "E" + word.substr(sign), value);
+}
 
 /// Blank-separated words of a text file, with the line they stand on.
 class WordReader {
@@ -33,7 +46,7 @@ class WordReader {
     std::string w;
     if (!next(w)) return 0;
     double v = 0;
-    if (!parseReal(w, v)) fail("a real number", w);
+    if (!parseResultReal(w, v)) fail("a real number", w);
     return v;
   }
   /// Skips the rest of the current line.

@@ -53,6 +53,24 @@ TEST(ReadSolverResults, DeformReadsOneLinePerNodeAndEchoes) {
             "3  3.00000000000000E+0000  4.00000000000000E+0000 -1.00000000000000E+0000\r\n");
 }
 
+// The solver programs write a three-digit exponent the Fortran way, without
+// the exponent letter; such a value is a number, not a damaged file.
+TEST(ReadSolverResults, ThreeDigitExponentsWithoutTheLetter) {
+  TestFolder dir;
+  model::Object_2D m;
+  threeNodes(m);
+  writeFile(dir / "DEFORM.TXT",
+            "    1  0.10000000000000-119 -0.25000000000000+101  0.00000000000000E+00\r\n"
+            "    2  0.50000000000000D+00  0.20000000000000-099 -0.30000000000000-100\r\n"
+            "    3  0.00000000000000E+00  0.00000000000000E+00  0.00000000000000E+00\r\n");
+  ReadSolverResults(m, SolverKind::PlaneHarm, dir.path());
+  expectSlots(m, 1, 1e-120, -2.5e100, 0);
+  expectSlots(m, 2, 0.5, 2e-100, -3e-101);
+  // A sign inside a word that is no such number stays an error.
+  writeFile(dir / "DEFORM.TXT", "    1  1.5-x 0 0\r\n");
+  EXPECT_THROW(ReadSolverResults(m, SolverKind::PlaneHarm, dir.path()), platform::IoError);
+}
+
 TEST(ReadSolverResults, EmptyDeformSetsEveryNodeToZero) {
   TestFolder dir;
   model::Object_2D m;
