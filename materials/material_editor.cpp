@@ -396,7 +396,11 @@ void TMaterialEditor::onPack() {
 
 void TMaterialEditor::showEvent(QShowEvent* event) {
   base_.openBase(baseFileName_);
-  if (!base_.isOpen())
+  if (base_.tooLarge())
+    report("База материалов " + base_.fileName() + " не открыта: в ней больше " +
+           std::to_string(materials::kMaxMaterialRecords) +
+           " записей, это повреждённый или чужой файл.");
+  else if (!base_.isOpen())
     report("Не могу открыть базу материалов " + baseFileName_ + ".");
   else if (std::size_t rest = base_.trailingBytes())
     report("База материалов " + base_.fileName() + " повреждена: последние " +

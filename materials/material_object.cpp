@@ -125,6 +125,7 @@ void MaterialObject::openBase(const std::string& fileName) {
   // An existing base whose name differs only in letter case is the same base.
   fileName_ = platform::resolveCaseless(fs::path(fileName)).string();
   current_ = 0;
+  tooLarge_ = false;
   std::error_code ec;
   if (!fs::exists(fileName_, ec)) {
     std::ofstream create(fileName_, std::ios::binary);
@@ -133,6 +134,11 @@ void MaterialObject::openBase(const std::string& fileName) {
   }
   std::ifstream probe(fileName_, std::ios::binary);
   open_ = static_cast<bool>(probe) && !fs::is_directory(fileName_, ec);
+  if (open_ && fileSize(fileName_) / kMaterialRecordSize >
+                   static_cast<std::uintmax_t>(kMaxMaterialRecords)) {
+    open_ = false;
+    tooLarge_ = true;
+  }
 }
 
 int MaterialObject::count() const {

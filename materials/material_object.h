@@ -11,12 +11,20 @@
 
 namespace materials {
 
+/// Most records a base may hold. Real bases hold tens of materials; a larger
+/// file is taken for a damaged or foreign one and not opened, so that listing
+/// its names cannot take unbounded time and memory.
+inline constexpr int kMaxMaterialRecords = 100000;
+
 class MaterialObject {
  public:
   /// Stores the name, current := 0, creates the file empty when it does not
-  /// exist. The open flag tells whether creating or opening succeeded.
+  /// exist. The open flag tells whether creating or opening succeeded; a file
+  /// of more than kMaxMaterialRecords records is not opened (tooLarge()).
   void openBase(const std::string& fileName);
   bool isOpen() const { return open_; }
+  /// The last openBase() met a file of more than kMaxMaterialRecords records.
+  bool tooLarge() const { return tooLarge_; }
   const std::string& fileName() const { return fileName_; }
 
   /// Number of whole records (0 when not open).
@@ -45,6 +53,7 @@ class MaterialObject {
 
  private:
   bool open_ = false;
+  bool tooLarge_ = false;
   std::string fileName_;
   int current_ = 0;
 };

@@ -316,3 +316,15 @@ TEST_F(MaterialEditor, UnopenableBaseIsReportedOnShow) {
   EXPECT_TRUE(listed().isEmpty());
   editor->hide();
 }
+
+TEST_F(MaterialEditor, OversizedBaseIsReportedOnShowAndListsNothing) {
+  makeBase({});
+  fs::resize_file(path, std::uintmax_t{materials::kMaxMaterialRecords + 1} * 744);  // sparse
+  open();
+  editor->show();
+  EXPECT_TRUE(listed().isEmpty());
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_NE(messages.entries[0].text.find("больше 100000 записей"), std::string::npos)
+      << messages.entries[0].text;
+  editor->hide();
+}

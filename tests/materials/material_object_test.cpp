@@ -334,6 +334,27 @@ TEST_F(MaterialBase, FileShorterThanOneRecordIsEmpty) {
   EXPECT_EQ(fs::file_size(path), 0u);
 }
 
+TEST_F(MaterialBase, FileOfMoreRecordsThanAnyBaseIsNotOpened) {
+  // Sparse files: the limit itself opens, one record more does not.
+  writeBytes(path, "");
+  fs::resize_file(path, std::uintmax_t{materials::kMaxMaterialRecords} * 744);
+  MaterialObject atLimit;
+  atLimit.openBase(path.string());
+  EXPECT_TRUE(atLimit.isOpen());
+  EXPECT_FALSE(atLimit.tooLarge());
+  EXPECT_EQ(atLimit.count(), materials::kMaxMaterialRecords);
+
+  fs::resize_file(path, std::uintmax_t{materials::kMaxMaterialRecords + 1} * 744);
+  MaterialObject beyond;
+  beyond.openBase(path.string());
+  EXPECT_FALSE(beyond.isOpen());
+  EXPECT_TRUE(beyond.tooLarge());
+  EXPECT_EQ(beyond.count(), 0);
+  EXPECT_EQ(names(beyond), (std::vector<std::pair<std::string, int>>{{"stale", 99}}));
+  EXPECT_FALSE(beyond.appendBlank());
+  EXPECT_EQ(fs::file_size(path), std::uintmax_t{materials::kMaxMaterialRecords + 1} * 744);
+}
+
 TEST_F(MaterialBase, NameDifferingInCaseOpensTheExistingFile) {
   makeBase({named("A")});
   MaterialObject base;
