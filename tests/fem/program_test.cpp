@@ -108,6 +108,46 @@ INSTANTIATE_TEST_SUITE_P(Builds, UniformTension,
                                            TensionCase{"harmsolve", 2},
                                            TensionCase{"planeharm", 2}));
 
+// Two materials: the lower half of the block elastic (u, v), the upper half
+// the same solid with a potential DOF as well (no coupling, grounded top).
+// The nodes of the upper layer and of the interface carry three DOFs, the
+// others two; the strain stays uniform and the potential zero.
+TEST(TwoMaterials, ElasticAndDielectricLayersCarryTheUniformStrain) {
+  const double E = 200e9, nu = 0.3, sigma = 1e8;
+  const fem::MaterialInput steel = fem::isotropicElastic(E, nu, 7800);
+  fem::MaterialInput dielectric = steel;
+  dielectric.MFLAG[3] = true;
+  for (int k = 0; k < 3; ++k) dielectric.eps[k][k] = 1e-8;
+  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, steel);
+  deck.materials.push_back(dielectric);
+  for (int t = 0; t < deck.mesh.NELEM; ++t) {
+    double ysum = 0;
+    for (int k = 0; k < 3; ++k) {
+      const auto& e = deck.mesh.EDGE[deck.mesh.ELEM[t][k]];
+      ysum += deck.mesh.y(e[0]) + deck.mesh.y(e[1]);
+    }
+    deck.mesh.EMAT[t] = ysum / 6 > 0.5 ? 1 : 0;
+  }
+  rollerSupports(deck);
+  normalStress(deck, kRight, sigma, sigma);
+  potential(deck, kTop, 0.0);
+  const double ex = sigma * (1 - nu * nu) / E, ey = -sigma * nu * (1 + nu) / E;
+  for (const char* program : {"harmsolve", "harmsolve_ldlt"}) {
+    TempFolder dir;
+    const auto r = solve(program, deck, dir.path());
+    ASSERT_EQ(r.size(), 45u);
+    for (const auto& n : r) {
+      EXPECT_NEAR(n.u, ex * n.x, kLoadTolerance * ex) << program;
+      EXPECT_NEAR(n.v, ey * n.y, kLoadTolerance * ex) << program;
+      EXPECT_EQ(n.phi, 0.0) << program;
+    }
+    // The upper layer holds 10 grid points and 17 edges: NEQNS = 2*45 + 27.
+    const auto log = femtest::readLines(dir.path() / "REZULT1.TXT");
+    ASSERT_GT(log.size(), 2u);
+    EXPECT_EQ(log[2], "NFULL=   45  CHADJ(NFULL+1)=   118");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // A piezoceramic plate (plane strain) and disc (axisymmetric) between two
 // electrodes, free to deform laterally: uniform field E3 = -V/h, zero stress.
