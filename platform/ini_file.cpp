@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
@@ -32,6 +33,9 @@ IniFile IniFile::load(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A text editor may put a byte-order mark before the first section.
+  const std::string_view bom = "\xEF\xBB\xBF";
+  if (std::string_view(bytes).substr(0, bom.size()) == bom) bytes.erase(0, bom.size());
   return parse(decodeFileText(bytes));
 }
 

@@ -68,3 +68,13 @@ TEST(IniFile, SectionNameWithBracketsSurvivesSaving) {
   EXPECT_EQ(back.sections(), (std::vector<std::string>{"Балка [вариант 2]", "a]b"}));
   EXPECT_EQ(back.readString("a]b", "Solver", ""), "axisharm.slv");
 }
+
+// The registry is edited outside the program ("Postprocessor"); an editor
+// that saves UTF-8 with a byte-order mark must not hide the first task type.
+TEST(IniFile, ByteOrderMarkBeforeTheFirstSection) {
+  TestFolder dir;
+  writeFile(dir / "t.ini", "\xEF\xBB\xBF[Плоская задача]\r\nPostprocessor=post\r\n[B]\r\n");
+  const auto ini = IniFile::load(dir / "t.ini");
+  EXPECT_EQ(ini.sections(), (std::vector<std::string>{"Плоская задача", "B"}));
+  EXPECT_EQ(ini.readString("Плоская задача", "Postprocessor", ""), "post");
+}
