@@ -50,8 +50,10 @@ class StringParser {
  public:
   enum QuoteMode : unsigned char { NoQuotes = 0, Apostrophe = 1, DoubleQuote = 2 };
 
-  /// Longest line accepted, in bytes; a longer one is an input error.
-  static constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
+  /// Longest line accepted, in bytes; a longer one is an input error. A
+  /// shape-file line is a few hundred bytes; the bound keeps the tokens of
+  /// one hostile line (up to half a million) within a few megabytes.
+  static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
   /// Resets the state and opens the file for reading when the name is not
   /// empty. A failure to open is not raised: it shows through eof().
