@@ -289,11 +289,31 @@ void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
   f.close();
 }
 
+/// The solver programs read every count and item number in a five-column
+/// field. A larger model would be misread, so it is named here instead:
+/// the first list that does not fit, or an empty text.
+std::string listTooLarge(const Object_2D& m) {
+  constexpr long long kLargest = 99999;
+  const std::pair<long long, const char*> lists[] = {
+      {itemCount(m.Nodes), "узлов сетки"},  {itemCount(m.MeshEdges), "рёбер сетки"},
+      {itemCount(m.Elements), "элементов"}, {itemCount(m.Vertices), "вершин"},
+      {itemCount(m.Edges), "рёбер"},        {itemCount(m.Areas), "областей"}};
+  for (const auto& [count, what] : lists)
+    if (count > kLargest)
+      return std::to_string(count) + " " + what + ", решатель принимает не более " +
+             std::to_string(kLargest);
+  return {};
+}
+
 }  // namespace
 
 bool WriteSolverInput(const model::Object_2D& m, SolverKind kind, const fs::path& folder,
                       platform::UserMessages& messages) {
   const char* caption = "Ошибка выполнения решения";
+  if (const std::string tooLarge = listTooLarge(m); !tooLarge.empty()) {
+    messages.show(caption, "Модель слишком велика для решателя: " + tooLarge + ".");
+    return false;
+  }
   auto reportNoRealForm = [&](const std::range_error& e) {
     messages.show(caption, std::string("Число не помещается в поле из 21 символа: ") + e.what());
   };

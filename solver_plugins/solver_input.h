@@ -22,7 +22,9 @@ namespace solver_plugins {
 
 /// Writes every input file. A failure stops the writer at that file and is
 /// reported ("Не могу провести запись на диск.", caption "Ошибка выполнения
-/// решения"); the files already written remain. Returns true when all files
+/// решения"); the files already written remain. A model with more than
+/// 99999 items in a list (more than the solver programs' five-column fields
+/// hold) is refused before anything is written. Returns true when all files
 /// were written.
 bool WriteSolverInput(const model::Object_2D& model, SolverKind kind,
                       const std::filesystem::path& folder, platform::UserMessages& messages);

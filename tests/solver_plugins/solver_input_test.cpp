@@ -183,6 +183,28 @@ TEST(ExchangeFilesOfAxisStatic, FrequencyWithoutARealFormIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir / "data11.txt"));
 }
 
+// The solver programs read counts and node numbers in five columns: a mesh
+// of 100000 nodes would be misread, so it is refused before any file is
+// written; 99999 nodes still fit.
+TEST(ExchangeFilesOfALargeModel, MoreThan99999NodesAreRefused) {
+  for (const int nodes : {99999, 100000}) {
+    TestFolder dir;
+    model::Object_2D m;
+    test_support::buildExchangeModel(m, false);
+    while (m.Nodes.Count() - 1 < nodes) m.Nodes.add(0.25L, 0.25L, 0);
+    RecordingMessages messages;
+    const bool written = WriteSolverInput(m, SolverKind::PlaneHarm, dir.path(), messages);
+    EXPECT_EQ(written, nodes <= 99999) << nodes;
+    EXPECT_EQ(std::filesystem::exists(dir / "data11.txt"), written) << nodes;
+    if (written) continue;
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].caption, "Ошибка выполнения решения");
+    EXPECT_EQ(messages.entries[0].text,
+              "Модель слишком велика для решателя: 100000 узлов сетки, решатель принимает не "
+              "более 99999.");
+  }
+}
+
 // The task parameter file of each member.
 struct TaskFileCase {
   SolverKind kind;
