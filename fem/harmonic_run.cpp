@@ -58,6 +58,91 @@ int rhsShift(const std::vector<double>& b) {
   return -std::ilogb(largest);
 }
 
+/// The equation structure of one run: DOFs, their order and the envelope.
+struct Equations {
+  DofNumbering dofs;
+  std::vector<int> PERM, INVP;
+  std::vector<long long> XENV;
+};
+
+/// DOF numbering, DOF adjacency, DOF order from the node order, envelope;
+/// logs the three sizes.
+Equations numberAndOrder(const Mesh& mesh, const SolverInput& input, const Adjacency& nodeAdj,
+                         const std::vector<int>& nodePerm, RunLog& log) {
+  Equations eq;
+  eq.dofs = numberDofs(mesh, input.materials);
+  log.dofNumbering(mesh.NFULL, eq.dofs.NEQNS + 1);
+  const Adjacency dofAdj = dofAdjacency(nodeAdj, eq.dofs);
+  log.dofAdjacency(eq.dofs.NEQNS, dofAdj.index.back() + 1);
+  dofOrder(eq.dofs, nodePerm, eq.PERM, eq.INVP);
+  eq.XENV = envelopeIndex(dofAdj, eq.PERM, eq.INVP);
+  log.envelope(eq.dofs.NEQNS, eq.XENV.back() + 1, eq.XENV.back());
+  return eq;
+}
+
+/// Assembled stiffness minus OMEGA^2 times the assembled mass.
+EnvelopeMatrix dynamicMatrix(const SolverInput& input, const std::vector<ReducedMaterial>& reduced,
+                             const Equations& eq, Geometry geometry) {
+  EnvelopeMatrix A = zeroEnvelope(eq.XENV);
+  EnvelopeMatrix M = zeroEnvelope(eq.XENV);
+  assemble(input.mesh, input.materials, reduced, eq.dofs, eq.INVP, geometry, A, M);
+  const double w2 = input.OMEGA * input.OMEGA;
+  for (int i = 0; i < A.NEQNS; ++i) A.DIAG[i] -= w2 * M.DIAG[i];
+  for (std::size_t k = 0; k < A.ENV.size(); ++k) A.ENV[k] -= w2 * M.ENV[k];
+  return A;
+}
+
+/// Saves the diagonal, scales, factorises and solves (logging the four
+/// IFLAGs), unscales and turns local-frame pairs back to global axes.
+/// Returns the solution in equation order; times the two phases.
+std::vector<double> solveSystem(EnvelopeMatrix& A, std::vector<double> RHS,
+                                const std::vector<double>& SIGN, const BoundaryOutput& bout,
+                                FactorisationKind kind, RunLog& log, Stopwatch& clock,
+                                PhaseTimes& times) {
+  const std::vector<double> unscale = scaleFactors(A.DIAG);
+  scaleEnvelope(A, RHS);
+  auto factorisation = makeFactorisation(kind, SIGN);
+  SolveFlags flags;
+  flags.factor = factorisation->factorise(A);
+  times.factorisation = clock.lap();
+  // The solution steps treat |x| below about 1e-16 as zero. That is meant
+  // against the unit diagonal of the scaled matrix, but the right-hand side
+  // carries the units of the loads: a model with tiny loads in SI units
+  // would lose them all. Solving for RHS * 2^k with its largest entry near
+  // 1 (exact in binary) keeps the test relative to the loads.
+  const int shift = rhsShift(RHS);
+  for (double& b : RHS) b = std::ldexp(b, shift);
+  factorisation->solve(A, RHS, flags);
+  for (double& b : RHS) b = std::ldexp(b, -shift);
+  log.iflag(flags.factor);
+  log.iflag(flags.forward);
+  log.iflag(flags.pivot);
+  log.iflag(flags.back);
+  for (std::size_t i = 0; i < RHS.size(); ++i) RHS[i] /= unscale[i];
+  for (const RotatedSupport& r : bout.rotated) {
+    const double a = RHS[r.q], b = RHS[r.q + 1];
+    RHS[r.q] = r.c * a - r.s * b;
+    RHS[r.q + 1] = r.s * a + r.c * b;
+  }
+  return RHS;
+}
+
+/// Nodal result lines (u, v, phi per node; 0 where the node has no such
+/// DOF) into the log and the text of DEFORM.TXT.
+std::string resultLines(const Mesh& mesh, const DofNumbering& dofs, const std::vector<double>& y,
+                        RunLog& log) {
+  log.solutionHeader();
+  std::string deform;
+  deform.reserve(static_cast<std::size_t>(mesh.NFULL) * 72);
+  for (int n = 0; n < mesh.NFULL; ++n) {
+    const int du = dofs.dof(n, 1), dv = dofs.dof(n, 2), dp = dofs.dof(n, 4);
+    const double u = du >= 0 ? y[du] : 0.0, v = dv >= 0 ? y[dv] : 0.0, phi = dp >= 0 ? y[dp] : 0.0;
+    log.node(n + 1, u, v, phi);
+    deform += deformLine(n + 1, u, v, phi);
+  }
+  return deform;
+}
+
 void run(const std::filesystem::path& folder, const HarmonicOptions& options, bool measure,
          PhaseTimes& times) {
   Stopwatch clock;
@@ -77,43 +162,28 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, bo
   // 3. Node order, DOF numbering, DOF order and envelope.
   const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
   log.omega(input.OMEGA);
-  const DofNumbering dofs = numberDofs(mesh, input.materials);
-  log.dofNumbering(mesh.NFULL, dofs.NEQNS + 1);
-  const Adjacency dofAdj = dofAdjacency(nodeAdj, dofs);
-  log.dofAdjacency(dofs.NEQNS, dofAdj.index.back() + 1);
-  std::vector<int> PERM, INVP;
-  dofOrder(dofs, nodePerm, PERM, INVP);
-  const std::vector<long long> XENV = envelopeIndex(dofAdj, PERM, INVP);
-  const long long envsze = XENV.back();
-  log.envelope(dofs.NEQNS, envsze + 1, envsze);
-  times.NEQNS = dofs.NEQNS;
-  times.ENVSZE = envsze;
-  checkEnvelopeFits(envsze);
+  const Equations eq = numberAndOrder(mesh, input, nodeAdj, nodePerm, log);
+  const int neqns = eq.dofs.NEQNS;
+  times.NEQNS = neqns;
+  times.ENVSZE = eq.XENV.back();
+  checkEnvelopeFits(times.ENVSZE);
   times.ordering = clock.lap();
 
-  // 4. Fixed pivot signs, reduced materials, assembly.
-  const int neqns = dofs.NEQNS;
+  // 4. Fixed pivot signs, reduced materials, assembly of K - OMEGA^2 M.
   std::vector<double> SIGN(neqns, 1.0);
   for (int i = 0; i < neqns; ++i)
-    if (dofs.DOFKIND[PERM[i]] == 4) SIGN[i] = -1.0;
+    if (eq.dofs.DOFKIND[eq.PERM[i]] == 4) SIGN[i] = -1.0;
   std::vector<ReducedMaterial> reduced;
   for (const auto& m : input.materials)
     reduced.push_back(reduceMaterial(m, options.geometry, input.KPLANE));
-  EnvelopeMatrix A = zeroEnvelope(XENV);
-  {
-    EnvelopeMatrix M = zeroEnvelope(XENV);
-    assemble(mesh, input.materials, reduced, dofs, INVP, options.geometry, A, M);
-    // Dynamic matrix K - OMEGA^2 M.
-    const double w2 = input.OMEGA * input.OMEGA;
-    for (int i = 0; i < neqns; ++i) A.DIAG[i] -= w2 * M.DIAG[i];
-    for (long long k = 0; k < envsze; ++k) A.ENV[k] -= w2 * M.ENV[k];
-  }
+  EnvelopeMatrix A = dynamicMatrix(input, reduced, eq, options.geometry);
   times.assembly = clock.lap();
 
   // 5. Boundary conditions.
   std::vector<double> RHS(neqns, 0.0);
-  const long long capacity = (envsze + 2) * static_cast<long long>(input.KENV);
-  const BoundaryInput bin{mesh,     input.materials, dofs, INVP, input.conditions, options.geometry,
+  const long long capacity = (times.ENVSZE + 2) * static_cast<long long>(input.KENV);
+  const BoundaryInput bin{mesh,     input.materials,  eq.dofs,
+                          eq.INVP,  input.conditions, options.geometry,
                           capacity, input.KENV};
   const BoundaryOutput bout = applyBoundaryConditions(bin, A, RHS);
   log.afterBaund(neqns, A.ENVSZE() + 1);
@@ -121,46 +191,16 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, bo
   if (measure) times.factorisationFlops = factorisationFlops(A);
   times.conditions = clock.lap();
 
-  // 6. Scale, factorise, solve.
-  const std::vector<double> unscale = scaleFactors(A.DIAG);
-  scaleEnvelope(A, RHS);
-  auto factorisation = makeFactorisation(options.factorisation, SIGN);
-  SolveFlags flags;
-  flags.factor = factorisation->factorise(A);
-  times.factorisation = clock.lap();
-  // The solution steps treat |x| below about 1e-16 as zero. That is meant
-  // against the unit diagonal of the scaled matrix, but the right-hand side
-  // carries the units of the loads: a model with tiny loads in SI units
-  // would lose them all. Solving for RHS * 2^k with its largest entry near
-  // 1 (exact in binary) keeps the test relative to the loads.
-  const int shift = rhsShift(RHS);
-  for (double& b : RHS) b = std::ldexp(b, shift);
-  factorisation->solve(A, RHS, flags);
-  for (double& b : RHS) b = std::ldexp(b, -shift);
-  log.iflag(flags.factor);
-  log.iflag(flags.forward);
-  log.iflag(flags.pivot);
-  log.iflag(flags.back);
-  for (int i = 0; i < neqns; ++i) RHS[i] /= unscale[i];
-  for (const RotatedSupport& r : bout.rotated) {
-    const double a = RHS[r.q], b = RHS[r.q + 1];
-    RHS[r.q] = r.c * a - r.s * b;
-    RHS[r.q + 1] = r.s * a + r.c * b;
-  }
+  // 6. Scale, factorise, solve, back to global axes and the initial
+  // numbering.
+  const std::vector<double> x =
+      solveSystem(A, std::move(RHS), SIGN, bout, options.factorisation, log, clock, times);
   std::vector<double> y(neqns);
-  for (int i = 0; i < neqns; ++i) y[PERM[i]] = RHS[i];
+  for (int i = 0; i < neqns; ++i) y[eq.PERM[i]] = x[i];
   times.solution = clock.lap();
 
   // 7. Results and copies.
-  log.solutionHeader();
-  std::string deform;
-  deform.reserve(static_cast<std::size_t>(mesh.NFULL) * 72);
-  for (int n = 0; n < mesh.NFULL; ++n) {
-    const int du = dofs.dof(n, 1), dv = dofs.dof(n, 2), dp = dofs.dof(n, 4);
-    const double u = du >= 0 ? y[du] : 0.0, v = dv >= 0 ? y[dv] : 0.0, phi = dp >= 0 ? y[dp] : 0.0;
-    log.node(n + 1, u, v, phi);
-    deform += deformLine(n + 1, u, v, phi);
-  }
+  const std::string deform = resultLines(mesh, eq.dofs, y, log);
   writeTextFile(folder, "DATA21.TXT", coordinateCopy(mesh));
   writeTextFile(folder, "DATA22.TXT", edgeCopy(mesh));
   writeTextFile(folder, "DATA23.TXT", triangleCopy(mesh));
