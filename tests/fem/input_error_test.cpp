@@ -149,6 +149,20 @@ TEST(InputErrors, MissingInputFileIsNotCreated) {
   EXPECT_FALSE(fs::exists(dir.path() / "cc.txt"));
 }
 
+TEST(InputErrors, AxisymmetricBodyLeftOfTheAxisIsRefusedThePlaneOneRuns) {
+  TempFolder axis, plane;
+  fem::SolverInput deck = fem::rectangleDeck({-0.001, 0.0, 0.01, 0.002, 6, 2}, fem::pzt4());
+  deck.conditions.edges[0].prescribed = {1, 1, 1};
+  fem::writeSolverInput(axis.path(), deck);
+  const auto r = femtest::runProgram("harmsolve_axis_ldlt", axis.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("DATA11.TXT, line 2: node 1 has a negative radius"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(fs::file_size(axis.path() / "DEFORM.TXT"), 0u);
+  fem::writeSolverInput(plane.path(), deck);
+  EXPECT_EQ(femtest::runProgram("harmsolve_ldlt", plane.path()).status, 0);
+}
+
 TEST(InputErrors, TheSameDeckWithALargerMemorySchemeRuns) {
   TempFolder dir;
   fem::SolverInput deck = plate();
