@@ -2,17 +2,16 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <utility>
 
 namespace platform {
 
 DynamicLibrary::DynamicLibrary(const std::string& path) {
+  // A bare name means a file of the current directory only: the loader's
+  // own search (system folders, LD_LIBRARY_PATH) would let a registry entry
+  // load whatever library happens to carry that name.
   std::string name = path;
-  std::error_code ec;
-  if (!name.empty() && name.find('/') == std::string::npos &&
-      std::filesystem::is_regular_file(name, ec))
-    name = "./" + name;
+  if (!name.empty() && name.find('/') == std::string::npos) name = "./" + name;
   dlerror();
   handle_ = name.empty() ? nullptr : ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {

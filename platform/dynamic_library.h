@@ -8,9 +8,8 @@ namespace platform {
 class DynamicLibrary {
  public:
   DynamicLibrary() = default;
-  /// Loads the library. A name without '/' that names a file in the current
-  /// directory is loaded from there (as the original platform's loader did);
-  /// otherwise the system's search rules apply.
+  /// Loads the library. A name without '/' is looked for in the current
+  /// directory only, never along the system's library search path.
   explicit DynamicLibrary(const std::string& path);
   ~DynamicLibrary();
   DynamicLibrary(DynamicLibrary&& other) noexcept;

@@ -55,6 +55,20 @@ TEST(RunAndWait, ClosingTheApplicationGivesUpTheWaitWith259) {
   EXPECT_FALSE(std::filesystem::exists(dir / "done.txt"));  // still running, not stopped
 }
 
+// A bare library name is a file of the current folder (the "solvers"
+// folder): a system library of that name is not loaded in its place.
+TEST(CallLibraryFunction, BareNameIsNotLookedUpInTheSystemFolders) {
+  TestFolder dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  RecordingMessages messages;
+  const bool loaded = plugin_host::CallLibraryFunction("libc.so.6", "getpid", messages);
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(loaded);
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].text, "Файл libc.so.6 не найден");
+}
+
 TEST(CallLibraryFunction, ReportsItsThreeMessages) {
   const std::string lib = testPlugin("postproc_library.so");
   const std::string plain = testPlugin("no_contract.slv");
