@@ -391,25 +391,26 @@ TEST_P(LocalFrame, GivesTheSameGlobalDisplacements) {
 const double kAngle = 0.5235987755982988;  // 30 degrees
 const double kU = 3e-4, kV = -1e-4;
 
+/// Both components of the global displacement (kU, kV) given at `node`, in
+/// the frame of the 30 degree normal or in global components.
+FrameCase bothComponents(const char* name, int node) {
+  return FrameCase{name,
+                   record(node, {2, 2},
+                          {kU * std::cos(kAngle) + kV * std::sin(kAngle),
+                           -kU * std::sin(kAngle) + kV * std::cos(kAngle)},
+                          {0, 0}, {0, 0}, kAngle),
+                   record(node, {1, 1}, {kU, kV}, {0, 0}, {0, 0}, 0.0)};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Supports, LocalFrame,
     ::testing::Values(
         // Both local components fixed at the top-right corner.
-        FrameCase{"both",
-                  record(2, {2, 2},
-                         {kU * std::cos(kAngle) + kV * std::sin(kAngle),
-                          -kU* std::sin(kAngle) + kV* std::cos(kAngle)},
-                         {0, 0}, {0, 0}, kAngle),
-                  record(2, {1, 1}, {kU, kV}, {0, 0}, {0, 0}, 0.0)},
+        bothComponents("both", 2),
         // The same at the bottom-right corner, whose v the bottom side's edge
         // condition has already fixed to 0: the node condition, applied
         // last, wins in the local frame as it does in global components.
-        FrameCase{"onASupportedSide",
-                  record(1, {2, 2},
-                         {kU * std::cos(kAngle) + kV * std::sin(kAngle),
-                          -kU* std::sin(kAngle) + kV* std::cos(kAngle)},
-                         {0, 0}, {0, 0}, kAngle),
-                  record(1, {1, 1}, {kU, kV}, {0, 0}, {0, 0}, 0.0)},
+        bothComponents("onASupportedSide", 1),
         // Normal along y fixed, tangential (along -x) free and loaded by the
         // distributed stress of the right side.
         FrameCase{"roller", record(2, {2, 0}, {kV, 0}, {0, 0}, {0, 0}, std::numbers::pi / 2),
