@@ -176,54 +176,67 @@ void writeElements(const Object_2D& m, const fs::path& folder) {
   f.close();
 }
 
-void writeMaterials(const Object_2D& m, const fs::path& folder) {
-  const auto materials = materialsOf(m);
-  {
-    ExchangeFile f(folder, "DATA14.TXT");
-    f << formatI5(static_cast<long long>(materials.size()));
+/// "DATA14.TXT": the active degrees of freedom of each material.
+void writeActiveDofs(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
+  ExchangeFile f(folder, "DATA14.TXT");
+  f << formatI5(static_cast<long long>(materials.size()));
+  f.endLine();
+  for (const SubAreaPoint* a : materials) {
+    f << formatL(a->Ux) << formatL(a->Uy) << formatL(a->Uz) << formatL(a->Phi) << formatL(a->Psi)
+      << formatL(a->Thau);
     f.endLine();
-    for (const SubAreaPoint* a : materials) {
-      f << formatL(a->Ux) << formatL(a->Uy) << formatL(a->Uz) << formatL(a->Phi) << formatL(a->Psi)
-        << formatL(a->Thau);
-      f.endLine();
-    }
-    f.close();
   }
-  {
-    ExchangeFile f(folder, "DATA15.TXT");
-    for (int i = 1; i < m.Elements.Count(); ++i) {
-      f << formatI5(recordAt(m.Elements, i).Area);
-      f.endLine();
-    }
-    f.close();
+  f.close();
+}
+
+/// "DATA15.TXT": the material number of each element.
+void writeElementMaterials(const Object_2D& m, const fs::path& folder) {
+  ExchangeFile f(folder, "DATA15.TXT");
+  for (int i = 1; i < m.Elements.Count(); ++i) {
+    f << formatI5(recordAt(m.Elements, i).Area);
+    f.endLine();
   }
-  {
-    ExchangeFile f(folder, "DATA16.TXT");
-    for (const SubAreaPoint* a : materials) {
-      f << f.r(a->Angle);
-      f.endLine();
-    }
-    f.close();
+  f.close();
+}
+
+/// "DATA16.TXT": the angle of each material's axes.
+void writeAngles(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
+  ExchangeFile f(folder, "DATA16.TXT");
+  for (const SubAreaPoint* a : materials) {
+    f << f.r(a->Angle);
+    f.endLine();
   }
+  f.close();
+}
+
+/// One row of a material matrix: `columns` values, each followed by a blank.
+template <class Entry>
+void writeMatrixRow(ExchangeFile& f, int columns, Entry entry) {
+  for (int c = 0; c < columns; ++c) f << f.r(entry(c)) << " ";
+  f.endLine();
+}
+
+/// "CC.TXT": per material its density, then the rows of C (6 x 6), E (3 x 6)
+/// and Eps (3 x 3).
+void writeConstants(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
   ExchangeFile f(folder, "CC.TXT");
   for (const SubAreaPoint* a : materials) {
     const auto& mat = a->Material;
     f << f.r(mat.Density);
     f.endLine();
-    for (int r = 0; r < 6; ++r) {
-      for (int c = 0; c < 6; ++c) f << f.r(mat.c(r, c)) << " ";
-      f.endLine();
-    }
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 6; ++c) f << f.r(mat.e(r, c)) << " ";
-      f.endLine();
-    }
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) f << f.r(mat.eps(r, c)) << " ";
-      f.endLine();
-    }
+    for (int r = 0; r < 6; ++r) writeMatrixRow(f, 6, [&](int c) { return mat.c(r, c); });
+    for (int r = 0; r < 3; ++r) writeMatrixRow(f, 6, [&](int c) { return mat.e(r, c); });
+    for (int r = 0; r < 3; ++r) writeMatrixRow(f, 3, [&](int c) { return mat.eps(r, c); });
   }
   f.close();
+}
+
+void writeMaterials(const Object_2D& m, const fs::path& folder) {
+  const auto materials = materialsOf(m);
+  writeActiveDofs(materials, folder);
+  writeElementMaterials(m, folder);
+  writeAngles(materials, folder);
+  writeConstants(materials, folder);
 }
 
 void writePointConditions(const Object_2D& m, const fs::path& folder) {
