@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
 // shape functions derived by hand (exact monomial integrals over the
 // triangle): with C11 = c as the only elastic constant Kuu holds
 // c * int(dNi/dx dNj/dx) in the u rows and nothing else, an isotropic
-// permittivity eps gives -eps * int(grad Ni . grad Nj), and the mass is
+// permittivity eps gives -eps * int(grad Ni . grad Nj), e31 alone couples
+// u to phi by e31 * int(dNi/dx dNj/dy), and the mass is
 // rho * int(Ni Nj) = rho * A/180 * [6 -1 -1 0 -4 0; ...] (A = 1/2 here).
 TEST(OneTriangle, MatchesTheHandDerivedIntegrals) {
   const double kx6[6][6] = {{3, 1, 0, -4, 0, 0},  {1, 3, 0, -4, 0, 0}, {0, 0, 0, 0, 0, 0},
@@ -148,10 +149,14 @@ TEST(OneTriangle, MatchesTheHandDerivedIntegrals) {
   const double m360[6][6] = {{6, -1, -1, 0, -4, 0},  {-1, 6, -1, 0, 0, -4},
                              {-1, -1, 6, -4, 0, 0},  {0, 0, -4, 32, 16, 16},
                              {-4, 0, 0, 16, 32, 16}, {0, -4, 0, 16, 16, 32}};
+  // int(dNi/dx dNj/dy) * 6: the coupling of e31 (field 3, strain 11).
+  const double kxy6[6][6] = {{3, 0, 1, 0, 0, -4},  {1, 0, -1, -4, 4, 0}, {0, 0, 0, 0, 0, 0},
+                             {-4, 0, 0, 4, -4, 4}, {0, 0, 4, -4, 4, -4}, {0, 0, -4, 4, -4, 4}};
   fem::MaterialInput m;
   m.MFLAG = {true, true, false, true, false, false};
   m.density = 7500.0;
   m.C[0][0] = 1.5e11;
+  m.e[2][0] = -5.2;
   for (int k = 0; k < 3; ++k) m.eps[k][k] = 8e-9;
   const auto red = fem::reduceMaterial(m, Geometry::Plane, 0);
   for (const double scale : {1.0, 2.0}) {
@@ -169,7 +174,9 @@ TEST(OneTriangle, MatchesTheHandDerivedIntegrals) {
         EXPECT_NEAR(em.K[3 * i + 1][3 * j + 1], 0.0, 1e-7 * 1.5e11);
         EXPECT_NEAR(em.K[3 * i][3 * j + 1], 0.0, 1e-7 * 1.5e11);
         EXPECT_NEAR(em.K[3 * i + 2][3 * j + 2], kpp, 1e-7 * 8e-9) << i << ", " << j;
-        EXPECT_EQ(em.K[3 * i][3 * j + 2], 0.0);
+        EXPECT_NEAR(em.K[3 * i][3 * j + 2], -5.2 * kxy6[i][j] / 6, 1e-7 * 5.2) << i << ", " << j;
+        EXPECT_EQ(em.K[3 * j + 2][3 * i], em.K[3 * i][3 * j + 2]);
+        EXPECT_EQ(em.K[3 * i + 1][3 * j + 2], 0.0);
         EXPECT_NEAR(em.M[3 * i][3 * j], mass, 1e-7 * 7500.0 * area);
         EXPECT_NEAR(em.M[3 * i + 1][3 * j + 1], mass, 1e-7 * 7500.0 * area);
         EXPECT_EQ(em.M[3 * i][3 * j + 1], 0.0);
