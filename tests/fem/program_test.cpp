@@ -470,6 +470,29 @@ TEST(Harmonic, AboveTheFirstResonanceOnlyTheLdltBuildIsRight) {
   EXPECT_GT(signedBuild.maxError, 0.1 * signedBuild.maxU);
 }
 
+// Far above resonance every displacement pivot of K - omega^2 M is
+// negative: the signed build's first scaled pivot is -1, so it logs IFLAG 1
+// after the factorisation and still completes the run and DEFORM.TXT.
+TEST(Harmonic, SignedBuildLogsAFirstPivotFailureAndStillWritesTheResult) {
+  const double E = 2e11, rho = 7800;
+  fem::SolverInput deck =
+      fem::rectangleDeck({0.0, 0.0, 1.0, 0.1, 4, 1}, fem::isotropicElastic(E, 0.0, rho));
+  deck.OMEGA = 100 * std::numbers::pi * std::sqrt(E / rho) / 2;
+  rollerSupports(deck);
+  normalStress(deck, kRight, 1e6, 1e6);
+  TempFolder dir;
+  fem::writeSolverInput(dir.path(), deck);
+  const auto run = femtest::runProgram("harmsolve", dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Stop - Program terminated.\n");
+  const auto log = femtest::readLines(dir.path() / "REZULT1.TXT");
+  ASSERT_GT(log.size(), 9u);
+  EXPECT_EQ(log[6], " IFLAG  1");
+  for (int k = 7; k < 10; ++k) EXPECT_EQ(log[k], " IFLAG  0");
+  EXPECT_EQ(femtest::readLines(dir.path() / "DEFORM.TXT").size(),
+            10u + 17u);  // 10 grid points, 17 edges
+}
+
 // ---------------------------------------------------------------------------
 // The four builds: plane pair and axisymmetric pair agree to rounding on a
 // loaded piezoelectric deck below resonance.
