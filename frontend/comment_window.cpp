@@ -13,6 +13,9 @@ TCommentWindow::TCommentWindow(model::Object_2D& model, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   Text = new QPlainTextEdit(this);
   reload();
+  connect(Text, &QPlainTextEdit::textChanged, this, [this] {
+    if (!reloading_) storeLines();
+  });
   layout->addWidget(Text);
   resize(300, 200);
 }
@@ -20,7 +23,9 @@ TCommentWindow::TCommentWindow(model::Object_2D& model, QWidget* parent)
 void TCommentWindow::reload() {
   QStringList lines;
   for (const auto& line : model_.Comments) lines << QString::fromStdString(line);
+  reloading_ = true;
   Text->setPlainText(lines.join('\n'));
+  reloading_ = false;
 }
 
 TCommentWindow::~TCommentWindow() {

@@ -1,7 +1,8 @@
 #pragma once
 // The task comment window ("Комментраий к задаче"): one multi-line text
-// field showing the model's comment lines; the edited lines go back into the
-// model when the window is destroyed.
+// field showing the model's comment lines. Every edit goes straight back
+// into the model (and once more when the window is destroyed), so that a
+// file saved while the window is open carries what the user typed.
 #include <QWidget>
 #include <functional>
 
@@ -29,6 +30,7 @@ class TCommentWindow : public QWidget {
 
  private:
   model::Object_2D& model_;
+  bool reloading_ = false;
 };
 
 }  // namespace frontend

@@ -422,6 +422,7 @@ void TMainWindow::newTask() {
                               platform::UserMessages::Buttons::OkCancel))
     return;
   context_.model->clear();
+  setWindowTitle(u(kAppTitle));
   if (comment_) comment_->reload();
   if (result_) result_->EigenList->clear();
   if (areas_) {
@@ -433,7 +434,11 @@ void TMainWindow::newTask() {
 
 bool TMainWindow::loadFile(const QString& path) {
   const bool ok = model::loadShapeFile(*context_.model, path.toStdString(), *context_.messages);
-  if (context_.base) model::reconnectMaterials(*context_.model, *context_.base, *context_.messages);
+  if (context_.base) {
+    model::reconnectMaterials(*context_.model, *context_.base, *context_.messages);
+    // The reconnection may have added the file's materials to the base.
+    for (TViewPortForm* f : viewPorts()) f->LoadMaterialNames();
+  }
   if (comment_) comment_->reload();
   redrawAll(true);
   if (areas_) {
@@ -441,7 +446,8 @@ bool TMainWindow::loadFile(const QString& path) {
     areas_->rebuildAreaList();
     areas_->SelectArea(1);
   }
-  setWindowTitle(u(kAppTitle) + " - " + QFileInfo(path).fileName());
+  // The title names the file only when it was read whole.
+  setWindowTitle(ok ? u(kAppTitle) + " - " + QFileInfo(path).fileName() : u(kAppTitle));
   return ok;
 }
 

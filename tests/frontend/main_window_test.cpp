@@ -28,6 +28,8 @@
 #include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
 #include "frontend/viewport_form.h"
+#include "model/shape_file.h"
+#include "platform/text_encoding.h"
 #include "plugin_host/plugin_contract.h"
 #include "qt_test_app.h"
 
@@ -142,6 +144,11 @@ TEST(MainWindow, ExportThenImportRestoresTheGeometry) {
   ASSERT_EQ(p.model.Vertices.Count(), 5);
   EXPECT_EQ(p.model.Edges.Count(), 5);
   EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(3)->X), 10.0);
+  EXPECT_EQ(p.window->windowTitle(), QString::fromUtf8("TORVIS Release 7 (BETA) - square.sdo"));
+  p.messages.answers = {true};
+  p.window->newTask();
+  EXPECT_EQ(p.window->windowTitle(), QString::fromUtf8("TORVIS Release 7 (BETA)"))
+      << "a new task has no file";
 }
 
 TEST(MainWindow, ImportOfADamagedFileIsReportedUnderItsName) {
@@ -156,6 +163,8 @@ TEST(MainWindow, ImportOfADamagedFileIsReportedUnderItsName) {
       << p.messages.entries[0].caption;
   // The windows show whatever the reader left, without stale area rows.
   EXPECT_EQ(p.window->areasWindow()->AreaList->count(), p.model.Areas.Count() - 1);
+  EXPECT_EQ(p.window->windowTitle(), QString::fromUtf8("TORVIS Release 7 (BETA)"))
+      << "a file that was not read whole is not named in the title";
 }
 
 TEST(MainWindow, MoveWithRectangleActivePressesAdd) {
@@ -343,6 +352,16 @@ TEST(MainWindow, CommentLinesGoBackIntoTheModel) {
   EXPECT_TRUE(p.window->commentWindow()->Text->toPlainText().isEmpty());
   p.act("Комментарий")->setChecked(false);
   EXPECT_TRUE(p.model.Comments.empty());
+}
+
+TEST(MainWindow, CommentEditsReachTheModelWhileTheWindowIsOpen) {
+  Program p("comment_live");
+  p.act("Комментарий")->setChecked(true);
+  ASSERT_NE(p.window->commentWindow(), nullptr);
+  p.window->commentWindow()->Text->setPlainText("typed\nlines");
+  EXPECT_EQ(p.model.Comments, (std::vector<std::string>{"typed", "lines"}))
+      << "the model holds what the window shows, also before the window closes";
+  p.act("Комментарий")->setChecked(false);
 }
 
 TEST(ComputeChecks, MeshAndMaterialsFirst) {
@@ -547,6 +566,49 @@ TEST(AreaPanel, MaterialChoiceCopiesTheRecordFromTheBase) {
   EXPECT_EQ(area->Material.Name, names[1].first);
   EXPECT_FALSE(frontend::computeBlocker(p.model).has_value());
   EXPECT_EQ(f->AreaList->item(0)->text().toStdString(), "A   (" + names[1].first + ")");
+}
+
+TEST(MainWindow, ImportReconnectsMaterialsAndShowsTheFirstArea) {
+  Program p("import_material");
+  const fs::path base = p.folder / "Materials.mb";
+  fs::copy_file(fs::path(TORVIS_SOURCE_DIR) / "data" / "Materials.mb", base);
+  materials::MaterialObject object;
+  object.openBase(base.string());
+  ASSERT_TRUE(object.isOpen());
+  p.window->setMaterials(&object, [] {});
+  std::vector<std::pair<std::string, int>> names;
+  object.listNames(names);
+  ASSERT_GE(names.size(), 2u);
+  const auto& [baseName, record] = names[1];
+
+  // A file whose areas name a base material in other letter case and one
+  // the base does not hold. Shape files carry material names only.
+  model::Object_2D other;
+  other.Vertices.add(0, 0, 0);
+  other.Vertices.add(10, 0, 0);
+  other.Vertices.add(0, 10, 0);
+  for (int i = 1; i <= 3; ++i) other.Edges.add(i, i % 3 + 1);
+  other.Areas.addPoint(false, "Core", 2, 2);
+  other.Areas.get(1)->MaterialName = platform::utf8Upper(baseName);
+  other.Areas.addPoint(false, "Shell", 1, 1);
+  other.Areas.get(2)->MaterialName = "Unknown";
+  const fs::path file = p.folder / "two.sdo";
+  ASSERT_TRUE(model::saveV40(other, file.string()));
+
+  ASSERT_TRUE(p.window->loadFile(QString::fromStdString(file.string())));
+  const auto* core = p.model.Areas.get(1);
+  EXPECT_EQ(core->MaterialName, baseName) << "the base's spelling";
+  EXPECT_EQ(core->MaterialIndex, record);
+  EXPECT_EQ(core->Material.Name, baseName);
+  EXPECT_FALSE(materials::isBlank(core->Material)) << "a fresh copy of the base record";
+  EXPECT_EQ(p.model.Areas.get(2)->MaterialName, "Unknown (=0)");
+  auto* f = p.window->areasWindow();
+  EXPECT_EQ(f->CurrentArea, 1) << "the first area is current";
+  EXPECT_EQ(f->AreaName->text(), QString::fromUtf8("Core"));
+  EXPECT_EQ(f->AreaMaterialName->currentText().toStdString(), baseName);
+  EXPECT_EQ(f->AreaList->currentRow(), 0);
+  for (auto* w : p.window->viewPorts())
+    EXPECT_EQ(w->viewPort().View.OffsetX, -5) << "every viewport is fitted to the drawing";
 }
 
 // ---------------------------------------------------------------- tables
