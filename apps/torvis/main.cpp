@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QScreen>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -60,6 +61,12 @@ int main(int argc, char** argv) {
   const std::string exeFolder = platform::exeFolder();
 
   TorvisApplication app(argc, argv);
+  // The application object takes the user's locale for the C library; on a
+  // Russian desktop printf and strtod would then write and expect decimal
+  // commas, and every shape, solver and result file written or read in this
+  // process (plug-ins included) would be damaged. Numbers in files always use
+  // the point; the windows format their numbers through QLocale.
+  std::setlocale(LC_NUMERIC, "C");
   // 2. The application title.
   QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));

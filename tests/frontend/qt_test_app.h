@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 
@@ -12,6 +13,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+    std::setlocale(LC_NUMERIC, "C");  // as the program: files keep the decimal point
   }
   void TearDown() override { app_.reset(); }
 

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // files keep the decimal point (as the program does)
   const QString out = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(out);
   std::string exeFolder = argc > 3 ? argv[3] : TORVIS_DIST_DIR;
