@@ -426,8 +426,8 @@ void TMainWindow::newTask() {
   if (comment_) comment_->reload();
   if (result_) result_->EigenList->clear();
   if (areas_) {
-    areas_->CurrentArea = -1;
     areas_->AreaList->clear();
+    areas_->ClearAreaPanel();
   }
   redrawAll(false);
 }
@@ -442,8 +442,8 @@ bool TMainWindow::loadFile(const QString& path) {
   if (comment_) comment_->reload();
   redrawAll(true);
   if (areas_) {
-    areas_->CurrentArea = -1;
     areas_->rebuildAreaList();
+    areas_->ClearAreaPanel();
     areas_->SelectArea(1);
   }
   // The title names the file only when it was read whole.

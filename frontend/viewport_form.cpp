@@ -586,6 +586,23 @@ void TViewPortForm::SelectArea(int a) {
   loading_ = false;
 }
 
+void TViewPortForm::ClearAreaPanel() {
+  CurrentArea = -1;
+  loading_ = true;
+  AreaName->clear();
+  AreaMaterialName->setCurrentIndex(-1);
+  for (QCheckBox* c : {Ux, Uy, Uz, Phi, Psi, Thau}) c->setChecked(false);
+  MaxArea->setValue(0);
+  AngleValue->setValue(0);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Ux, Uy, Uz, Phi, Psi, Thau, MaxArea, AngleValue})
+    w->setEnabled(false);
+  MarkHole->setChecked(false);
+  AreaColor->showColor(0xFFFFFF);
+  AreaList->setCurrentRow(-1);
+  loading_ = false;
+}
+
 void TViewPortForm::areaListClicked(int row) {
   if (AreaList->count() == 0 || row < 0) return;
   SelectArea(row + 1);
@@ -706,6 +723,7 @@ void TViewPortForm::deleteArea() {
   loading_ = false;
   const int n = AreaList->count();
   CurrentArea = -1;
+  if (n == 0) ClearAreaPanel();
   if (n > 0) {
     const int next = std::min(row, n - 1);
     loading_ = true;

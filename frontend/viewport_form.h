@@ -86,6 +86,9 @@ class TViewPortForm : public QWidget {
   void RefreshWindow();
   /// Shows area `a` in the area panel and highlights it (ignored when out of range).
   void SelectArea(int a);
+  /// Shows no area: the panel's fields empty and disabled, CurrentArea -1
+  /// (after the last area was deleted or a model without areas came in).
+  void ClearAreaPanel();
   /// Fills the material selector from the materials base.
   void LoadMaterialNames();
   /// Connects the materials base (not owned) and fills the selector from it.

@@ -457,6 +457,28 @@ TEST(AreaPanel, DeletingTheLastSelectsTheNewLastAndNoKeepsIt) {
   f->deleteArea();
   EXPECT_EQ(f->AreaList->count(), 0);
   EXPECT_EQ(f->CurrentArea, -1);
+  EXPECT_TRUE(f->AreaName->text().isEmpty()) << "the panel shows no deleted area";
+  EXPECT_FALSE(f->MaxArea->isEnabled());
+  EXPECT_FALSE(f->Ux->isEnabled());
+}
+
+TEST(AreaPanel, AFileWithoutAreasLeavesThePanelEmpty) {
+  Program p("noareas");
+  p.square();
+  p.areas({"A"});
+  auto* f = p.window->areasWindow();
+  f->SelectArea(1);
+  ASSERT_EQ(f->AreaName->text(), "A");
+  model::Object_2D bare;
+  bare.Vertices.add(0, 0, 0);
+  bare.Vertices.add(1, 0, 0);
+  const fs::path file = p.folder / "bare.sdo";
+  ASSERT_TRUE(model::saveV40(bare, file.string()));
+  p.window->loadFile(QString::fromStdString(file.string()));
+  EXPECT_EQ(f->AreaList->count(), 0);
+  EXPECT_EQ(f->CurrentArea, -1);
+  EXPECT_TRUE(f->AreaName->text().isEmpty()) << "nothing of the former model stays shown";
+  EXPECT_FALSE(f->AngleValue->isEnabled());
 }
 
 TEST(AreaPanel, BlackBecomes606060) {
