@@ -760,10 +760,6 @@ void TMainWindow::changeEvent(QEvent* e) {
   }
 }
 
-void TMainWindow::keyPressEvent(QKeyEvent* e) {
-  QMainWindow::keyPressEvent(e);
-}
-
 bool TMainWindow::eventFilter(QObject* watched, QEvent* e) {
   // The Delete key acts anywhere in the main window and its child windows;
   // the key still reaches the widget that has the focus.

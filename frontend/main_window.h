@@ -127,7 +127,6 @@ class TMainWindow : public QMainWindow {
   QComboBox* taskTypeSelector() const { return taskType_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

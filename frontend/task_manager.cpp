@@ -75,8 +75,10 @@ TTaskManager::TTaskManager(std::string exeFolder, platform::UserMessages& messag
   DLLList->setHorizontalHeaderLabels({u("Файл"), u("Описание"), u("Дата создания"), u("Версия"),
                                       u("Решатель"), u("Триангулятор"), u("Постпроцессор")});
   const int widths[7] = {120, 200, 90, 45, 55, 80, 80};
-  // The widths are for a 13-pixel font; larger fonts widen them in proportion.
-  const double scale = std::max(1.0, DLLList->fontMetrics().height() / 13.0);
+  // The widths are for a small font whose digits are 6 pixels wide (a date
+  // "13/12/2026 14:37" just fits its column); wider fonts widen them in
+  // proportion.
+  const double scale = std::max(1.0, DLLList->fontMetrics().horizontalAdvance('0') / 6.0);
   for (int c = 0; c < 7; ++c) DLLList->setColumnWidth(c, static_cast<int>(widths[c] * scale));
   DLLList->verticalHeader()->hide();
   DLLList->verticalHeader()->setDefaultSectionSize(DLLList->fontMetrics().height() + 6);

@@ -365,9 +365,7 @@ void TViewPortForm::buildAreaPanel() {
   ToolPanel->setWidget(panel);
   ToolPanel->hide();
 
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Ux, Uy, Uz, Phi, Psi, Thau, MaxArea, AngleValue})
-    w->setEnabled(false);
+  setAreaFieldsEnabled(false);
 
   connect(AreaMaterialName, &QComboBox::currentIndexChanged, this,
           [this](int i) { storeMaterial(i); });
@@ -573,9 +571,7 @@ void TViewPortForm::SelectArea(int a) {
   MaxArea->setValue(static_cast<double>(area->MaxArea));
   AngleValue->setValue(static_cast<double>(area->Angle));
   const bool hole = area->IsHole;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Ux, Uy, Uz, Phi, Psi, Thau, MaxArea, AngleValue})
-    w->setEnabled(!hole);
+  setAreaFieldsEnabled(!hole);
   ConditionMask->setEnabled(!hole);
   MarkHole->setChecked(hole);
   if (hole)
@@ -586,6 +582,12 @@ void TViewPortForm::SelectArea(int a) {
   loading_ = false;
 }
 
+void TViewPortForm::setAreaFieldsEnabled(bool on) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Ux, Uy, Uz, Phi, Psi, Thau, MaxArea, AngleValue})
+    w->setEnabled(on);
+}
+
 void TViewPortForm::ClearAreaPanel() {
   CurrentArea = -1;
   loading_ = true;
@@ -594,9 +596,7 @@ void TViewPortForm::ClearAreaPanel() {
   for (QCheckBox* c : {Ux, Uy, Uz, Phi, Psi, Thau}) c->setChecked(false);
   MaxArea->setValue(0);
   AngleValue->setValue(0);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Ux, Uy, Uz, Phi, Psi, Thau, MaxArea, AngleValue})
-    w->setEnabled(false);
+  setAreaFieldsEnabled(false);
   MarkHole->setChecked(false);
   AreaColor->showColor(0xFFFFFF);
   AreaList->setCurrentRow(-1);

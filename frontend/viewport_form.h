@@ -166,6 +166,8 @@ class TViewPortForm : public QWidget {
   void buildAreaPanel();
   void buildPostProcPanel();
   void highlightCurrentArea();
+  /// The six degree-of-freedom boxes, MaxArea and AngleValue.
+  void setAreaFieldsEnabled(bool on);
   void areaListClicked(int row);
   void storeAreaName();
   void storeMaterial(int index);
