@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -16,17 +16,42 @@ std::ifstream openCaseless(const std::string& path) {
   return std::ifstream(platform::resolveCaseless(path));
 }
 
-// Reads a real in the form "[blanks][sign]digits[.digits][E[sign]digits]";
-// false when the text holds no such number.
+// Longest line read; a result line is some tens of bytes, so a longer one
+// marks a damaged file and is not held in memory.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
+// std::getline with a bound: false at the end of the file and for a line
+// longer than kMaxLineBytes (the caller takes either as the end of the data).
+bool readLine(std::istream& in, std::string& line) {
+  line.clear();
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    if (c == '\n') return true;
+    if (line.size() >= kMaxLineBytes) return false;
+    line.push_back(static_cast<char>(c));
+  }
+  return !line.empty();
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Reads a real in the form "[blanks][sign]digits[.digits][E[sign]digits]"
+// followed by blanks only; false for any other text and for a value beyond
+// the double range. Independent of the C library's locale.
 bool parseReal(const std::string& text, double& value) {
-  const char* begin = text.c_str();
-  while (*begin == ' ' || *begin == '\t') ++begin;
-  if (*begin == '\0') return false;
-  char* end = nullptr;
-  value = std::strtod(begin, &end);
-  if (end == begin) return false;
-  while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
-  return *end == '\0';
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && isBlank(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == end || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.')) return false;
+  const auto [rest, error] = std::from_chars(p, end, value, std::chars_format::general);
+  if (error != std::errc()) return false;
+  for (const char* q = rest; q < end; ++q)
+    if (!isBlank(*q)) return false;
+  if (negative) value = -value;
+  return true;
 }
 
 }  // namespace
@@ -49,7 +74,7 @@ std::vector<std::string> ReadEigenfrequencies(const std::string& path) {
   if (!in) return items;
   std::string line;
   int n = 0;
-  while (std::getline(in, line)) {
+  while (readLine(in, line)) {
     std::transform(line.begin(), line.end(), line.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (const auto d = line.find('D'); d != std::string::npos) line[d] = 'E';
@@ -67,7 +92,7 @@ bool ReadModeShape(const std::string& path, int k, model::Object_2D& model) {
   if (!in) return false;
   std::string line;
   auto readCount = [&](long& n) {
-    if (!std::getline(in, line)) return false;
+    if (!readLine(in, line)) return false;
     std::istringstream fields(line);
     return static_cast<bool>(fields >> n) && n >= 0;
   };
@@ -75,12 +100,12 @@ bool ReadModeShape(const std::string& path, int k, model::Object_2D& model) {
     long n = 0;
     if (!readCount(n)) return false;
     for (long j = 0; j < n; ++j)
-      if (!std::getline(in, line)) return false;
+      if (!readLine(in, line)) return false;
   }
   long n = 0;
   if (!readCount(n)) return false;
   for (long j = 1; j <= n; ++j) {
-    if (!std::getline(in, line)) return false;
+    if (!readLine(in, line)) return false;
     std::istringstream fields(line);
     long number = 0;
     double a = 0, b = 0, c = 0;

@@ -54,6 +54,43 @@ TEST(Eigenvalues, MissingFileOrNonNumberEndsTheList) {
   EXPECT_EQ(postproc::ReadEigenfrequencies(path).size(), 1u);
 }
 
+TEST(Eigenvalues, OnlyDecimalNumbersAreRead) {
+  // Texts the C library would also take for numbers end the list here.
+  TempDir t("freq3");
+  for (const char* second : {" inf", " nan", " 0x1p3", " 1.0E+999", " 1.0 2.0", " ", ""}) {
+    const std::string path =
+        t.write("data1000.txt", std::string(" 0.1D+01\n") + second + "\n 0.2D+01\n");
+    const auto items = postproc::ReadEigenfrequencies(path);
+    ASSERT_EQ(items.size(), 1u) << '"' << second << '"';
+    EXPECT_EQ(items[0], "1) 1.0000E+000");
+  }
+  const std::string path = t.write("data1000.txt", "+.5D+01\n-2.\n");
+  const auto items = postproc::ReadEigenfrequencies(path);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0], "1) 5.0000E+000");
+  EXPECT_EQ(items[1], "2) -2.0000E+000");
+}
+
+TEST(Eigenvalues, AnEndlessLineEndsTheListWithoutBeingHeld) {
+  TempDir t("freq4");
+  const std::string path =
+      t.write("data1000.txt", " 0.1D+01\n" + std::string(3u << 20, '7') + "\n 0.2D+01\n");
+  const auto items = postproc::ReadEigenfrequencies(path);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0], "1) 1.0000E+000");
+}
+
+TEST(ModeShape, AnEndlessLineIsAReadError) {
+  TempDir t("modes2");
+  const std::string path = t.write(
+      "deformF.txt", "2\n    1 1.0 2.0 3.0\n    2 4.0 5.0 6.0" + std::string(3u << 20, ' ') + "\n");
+  model::Object_2D m;
+  for (int i = 0; i < 3; ++i) m.Nodes.append(std::make_unique<model::VertexRecord>());
+  EXPECT_FALSE(postproc::ReadModeShape(path, 1, m));
+  EXPECT_DOUBLE_EQ(m.Nodes.get(1)->Results[2], 2.0) << "values stored before the error stay";
+  EXPECT_DOUBLE_EQ(m.Nodes.get(2)->Results[1], 0.0);
+}
+
 TEST(ModeShape, PicksTheBlockAndDropsExtraNodes) {
   TempDir t("modes");
   const std::string path = t.write("DEFORMF.TXT",
