@@ -761,6 +761,9 @@ void TMainWindow::changeEvent(QEvent* e) {
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* e) {
+  // The floating panels sit below the tool bars: when a tool bar changes
+  // its height the frame's central part moves, and they follow it.
+  if (e->type() == QEvent::Move && watched && watched == centralWidget()) placeFloatingWindows();
   // The Delete key acts anywhere in the main window and its child windows;
   // the key still reaches the widget that has the focus.
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {

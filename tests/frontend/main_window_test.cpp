@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolBar>
 #include <filesystem>
 #include <fstream>
 
@@ -274,6 +275,30 @@ TEST(MainWindow, InformationPanelShowsThePointerPosition) {
   EXPECT_EQ(p.window->infoPanel()->CurrentY->text(), "-10");
   p.act("Информационная панель")->setChecked(false);
   EXPECT_FALSE(p.window->infoPanel()->isVisible());
+}
+
+TEST(MainWindow, FloatingPanelsFollowTheToolBars) {
+  Program p("panels");
+  p.window->show();
+  p.act("Информационная панель")->setChecked(true);
+  QApplication::processEvents();
+  auto* panel = p.window->infoPanel();
+  auto* busy = p.window->busyIndicator();
+  const int lineHeight = p.window->fontMetrics().height();
+  const auto expectedTop = [&] {
+    return p.window->mapToGlobal(QPoint(0, p.window->centralWidget()->y())).y() + 4 * lineHeight;
+  };
+  EXPECT_EQ(panel->y(), expectedTop());
+  EXPECT_EQ(panel->x(), p.window->mapToGlobal(QPoint(6, 0)).x());
+  EXPECT_EQ(busy->x() + busy->width() + 6, p.window->mapToGlobal(QPoint(p.window->width(), 0)).x());
+  // One tool bar row less: the central part moves up and the panels with it.
+  const int before = panel->y();
+  for (QToolBar* bar : p.window->findChildren<QToolBar*>())
+    if (bar->windowTitle() == QString::fromUtf8("Параметры задачи")) bar->hide();
+  QApplication::processEvents();
+  EXPECT_LT(panel->y(), before);
+  EXPECT_EQ(panel->y(), expectedTop());
+  EXPECT_EQ(busy->y(), expectedTop());
 }
 
 TEST(MainWindow, ClosingAnnouncesItToWaitingPlugins) {
