@@ -345,6 +345,55 @@ TEST(MainWindow, FourViewportsInTheirModes) {
   EXPECT_EQ(p.window->taskTypeSelector()->currentText(), QString::fromUtf8("Плоская задача"));
 }
 
+TEST(MainWindow, TaskTypeChoiceRereadsTheRegistryAndKeepsTheName) {
+  Program p("tasktypes");
+  auto* selector = p.window->taskTypeSelector();
+  const auto names = [selector] {
+    QStringList list;
+    for (int i = 0; i < selector->count(); ++i) list << selector->itemText(i);
+    return list;
+  };
+  // Edited outside the program: a new type in front, the chosen one second.
+  std::ofstream(p.folder / "torvis_tasks.ini")
+      << "[Новая]\nTriangulator=\n[Плоская задача]\nTriangulator=\n";
+  emit selector->activated(0);
+  EXPECT_EQ(names(),
+            QStringList({QString::fromUtf8("Новая"), QString::fromUtf8("Плоская задача")}));
+  EXPECT_EQ(selector->currentText(), QString::fromUtf8("Плоская задача"));
+  // The chosen type disappeared: the list has no selection.
+  std::ofstream(p.folder / "torvis_tasks.ini") << "[Новая]\nTriangulator=\n";
+  emit selector->activated(selector->currentIndex());
+  EXPECT_EQ(names(), QStringList({QString::fromUtf8("Новая")}));
+  EXPECT_EQ(selector->currentIndex(), -1);
+  EXPECT_TRUE(p.messages.entries.empty());
+}
+
+TEST(MainWindow, WithoutTaskTypesTheStartAsksAndNoEndsIt) {
+  const fs::path folder = freshFolder("notasks");
+  fs::remove(folder / "torvis_tasks.ini");
+  model::Object_2D model;
+  frontend::EditingState state;
+  platform::RecordingMessages messages;
+  messages.answers = {false};
+  frontend::ProgramContext c;
+  c.model = &model;
+  c.state = &state;
+  c.messages = &messages;
+  c.exeFolder = folder.string() + "/";
+  {
+    TMainWindow window(c);
+    EXPECT_FALSE(window.taskTypesLoaded());
+    EXPECT_EQ(window.taskTypeSelector()->count(), 0);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("TORVIS Release 7 (BETA)"));
+  }
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_TRUE(messages.entries[0].question);
+  EXPECT_EQ(messages.entries[0].caption, "TORVIS 7");
+  EXPECT_EQ(messages.entries[0].text,
+            "В системе отсутсвуют описания задач. Перейти к конфигурированию решателей?");
+  fs::remove_all(folder);
+}
+
 TEST(MainWindow, ViewMenuBringsAClosedViewportBack) {
   Program p("reopen");
   p.window->show();
