@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cfloat>
 
 #include "frontend/artwork.h"
 #include "frontend/colors.h"
@@ -42,7 +43,9 @@ QStringList defaultResultItems() {
 // ---------------------------------------------------------------- real field
 
 TRealSpinBox::TRealSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
-  setDecimals(15);
+  // The spin box rounds every value to its decimals; with the most it
+  // allows no double is rounded (fifteen would turn 1e-18 into 0).
+  setDecimals(DBL_MAX_10_EXP + DBL_DIG);
   setKeyboardTracking(false);
 }
 

@@ -592,6 +592,21 @@ TEST(AreaPanel, EditsGoStraightIntoTheModel) {
   EXPECT_EQ(a->Name, "Пьезопластина");
 }
 
+TEST(AreaPanel, SmallElementSizesKeepTheirDigits) {
+  // Element areas of a model drawn in metres are tiny; the fields round nothing.
+  Program p("tiny");
+  p.areas({"A"});
+  auto* a = p.model.Areas.get(1);
+  a->MaxArea = 1.2345678901e-18L;
+  a->Angle = 1.0e-17L;
+  auto* f = p.window->areasWindow();
+  f->SelectArea(1);
+  EXPECT_DOUBLE_EQ(f->MaxArea->value(), 1.2345678901e-18);
+  EXPECT_DOUBLE_EQ(f->AngleValue->value(), 1.0e-17);
+  f->MaxArea->setValue(2.5e-20);
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->MaxArea), 2.5e-20);
+}
+
 TEST(AreaPanel, AddButtonPlacesAnAreaWithTheNextClick) {
   Program p("add");
   auto* f = p.window->areasWindow();
