@@ -342,7 +342,6 @@ void TMainWindow::createViewPorts() {
   vc.state = context_.state;
   vc.base = context_.base;
   vc.messages = context_.messages;
-  vc.sharedShowNumbers = &showNumbersShared_;
   vc.chooseColor = context_.chooseColor;
   auto make = [&](int mode) {
     auto* form = new TViewPortForm(vc);

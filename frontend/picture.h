@@ -28,7 +28,6 @@ class MouseHandler {
 
 struct Picture {
   QImage image;
-  bool enabled = true;
   MouseHandler* handler = nullptr;  ///< not owned
 
   int width() const { return image.width(); }

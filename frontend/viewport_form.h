@@ -39,7 +39,6 @@ struct ViewPortContext {
   EditingState* state = nullptr;               ///< the program's editing state
   materials::MaterialObject* base = nullptr;   ///< the materials base (may be null)
   platform::UserMessages* messages = nullptr;  ///< questions of the area panel
-  bool* sharedShowNumbers = nullptr;           ///< kept across window activation
   /// Colour choice; defaults to the colour dialog (tests replace it).
   std::function<std::optional<QColor>(QColor initial)> chooseColor;
 };
