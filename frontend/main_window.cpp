@@ -112,6 +112,13 @@ QAction* TMainWindow::addCommand(QMenu* menu, const char* text, const QKeySequen
 }
 
 void TMainWindow::buildMenus() {
+  buildFileMenu();
+  buildTaskMenu();
+  buildViewMenu();
+  buildOtherMenus();
+}
+
+void TMainWindow::buildFileMenu() {
   QMenu* file = menuBar()->addMenu(u("Файл"));
   addCommand(file, "Новая задача", QKeySequence("Ctrl+N"), &TMainWindow::newTask);
   addCommand(file, "Считать задачу", QKeySequence("Ctrl+L"), &TMainWindow::importArea);
@@ -123,7 +130,9 @@ void TMainWindow::buildMenus() {
   file->addSeparator();
   QAction* exit = addCommand(file, "Выход", QKeySequence("Ctrl+X"), nullptr);
   connect(exit, &QAction::triggered, this, &QWidget::close);
+}
 
+void TMainWindow::buildTaskMenu() {
   QMenu* task = menuBar()->addMenu(u("Задача"));
   commentAction_ = addCommand(task, "Комментарий", {}, nullptr);
   commentAction_->setCheckable(true);
@@ -140,7 +149,9 @@ void TMainWindow::buildMenus() {
       addCommand(task, "Постпроцессор", QKeySequence("Alt+F9"), &TMainWindow::postprocess));
   pluginActions_.push_back(
       addCommand(task, "Решить задачу", QKeySequence("F9"), &TMainWindow::solveTask));
+}
 
+void TMainWindow::buildViewMenu() {
   QMenu* view = menuBar()->addMenu(u("Просмотр"));
   auto front = [this](TViewPortForm* TMainWindow::*form) {
     return [this, form] {
@@ -168,7 +179,9 @@ void TMainWindow::buildMenus() {
   infoAction_ = addCommand(view, "Информационная панель", QKeySequence("Ctrl+I"), nullptr);
   infoAction_->setCheckable(true);
   connect(infoAction_, &QAction::toggled, this, [this](bool on) { toggleInfoPanel(on); });
+}
 
+void TMainWindow::buildOtherMenus() {
   QMenu* tools = menuBar()->addMenu(u("Инструменты"));
   addCommand(tools, "Редактор материалов", {}, &TMainWindow::materialEditor);
 
@@ -206,41 +219,54 @@ void TMainWindow::buildMenus() {
   });
 }
 
+QAction* TMainWindow::addButton(QToolBar* bar, ToolIcon icon, const char* hint,
+                                std::function<void()> slot) {
+  QAction* a = bar->addAction(toolIcon(icon), u(hint));
+  a->setToolTip(u(hint));
+  a->setStatusTip(u(hint));
+  connect(a, &QAction::triggered, this, std::move(slot));
+  remember(a, u(hint));
+  return a;
+}
+
 void TMainWindow::buildToolBars() {
+  buildCommandBar();
+  buildEditBar();
+  // The selectors take a row of their own so that the task type stays
+  // visible on narrow screens.
+  addToolBarBreak();
+  buildSelectorBar();
+}
+
+void TMainWindow::buildCommandBar() {
   commandBar_ = addToolBar(u("Команды"));
   commandBar_->setIconSize(QSize(24, 24));
-  auto button = [this](QToolBar* bar, ToolIcon icon, const char* hint, auto slot) {
-    QAction* a = bar->addAction(toolIcon(icon), u(hint));
-    a->setToolTip(u(hint));
-    a->setStatusTip(u(hint));
-    connect(a, &QAction::triggered, this, slot);
-    remember(a, u(hint));
-    return a;
-  };
   pluginActions_.push_back(
-      button(commandBar_, ToolIcon::BuildMesh, "Построить разбиение", [this] { buildMesh(); }));
-  pluginActions_.push_back(button(commandBar_, ToolIcon::MeshParams, "Параметры триангулятора",
-                                  [this] { meshOptions(); }));
-  pluginActions_.push_back(button(commandBar_, ToolIcon::MeshSetup, "Настройка триангулятора",
-                                  [this] { meshConfiguration(); }));
+      addButton(commandBar_, ToolIcon::BuildMesh, "Построить разбиение", [this] { buildMesh(); }));
+  pluginActions_.push_back(addButton(commandBar_, ToolIcon::MeshParams, "Параметры триангулятора",
+                                     [this] { meshOptions(); }));
+  pluginActions_.push_back(addButton(commandBar_, ToolIcon::MeshSetup, "Настройка триангулятора",
+                                     [this] { meshConfiguration(); }));
   commandBar_->addSeparator();
   pluginActions_.push_back(
-      button(commandBar_, ToolIcon::Solve, "Решение задачи", [this] { compute(); }));
-  pluginActions_.push_back(button(commandBar_, ToolIcon::SolverParams, "Параметры решателя",
-                                  [this] { solverOptions(); }));
-  pluginActions_.push_back(button(commandBar_, ToolIcon::SolverSetup, "конфигурация решателя",
-                                  [this] { solverConfiguration(); }));
+      addButton(commandBar_, ToolIcon::Solve, "Решение задачи", [this] { compute(); }));
+  pluginActions_.push_back(addButton(commandBar_, ToolIcon::SolverParams, "Параметры решателя",
+                                     [this] { solverOptions(); }));
+  pluginActions_.push_back(addButton(commandBar_, ToolIcon::SolverSetup, "конфигурация решателя",
+                                     [this] { solverConfiguration(); }));
   commandBar_->addSeparator();
-  pluginActions_.push_back(
-      button(commandBar_, ToolIcon::PostProc, "Запуск постпроцессора", [this] { postprocess(); }));
-  button(commandBar_, ToolIcon::PostProcParams, "Параметры постпроцессора", [this] {
+  pluginActions_.push_back(addButton(commandBar_, ToolIcon::PostProc, "Запуск постпроцессора",
+                                     [this] { postprocess(); }));
+  addButton(commandBar_, ToolIcon::PostProcParams, "Параметры постпроцессора", [this] {
     // Created once: the choice stays as the user left it between showings.
     if (!postProcParams_) postProcParams_ = new TPostProcParams(context_.exeFolder, this);
     postProcParams_->exec();
   });
   commandBar_->addSeparator();
-  button(commandBar_, ToolIcon::Delete, "Удаление объекта", [this] { deleteObjects(); });
+  addButton(commandBar_, ToolIcon::Delete, "Удаление объекта", [this] { deleteObjects(); });
+}
 
+void TMainWindow::buildEditBar() {
   editBar_ = addToolBar(u("Рисование"));
   editBar_->setIconSize(QSize(24, 24));
   toolGroup_ = new QActionGroup(this);
@@ -253,7 +279,7 @@ void TMainWindow::buildToolBars() {
       {ToolIcon::Bezier, "Кривая Безье", dtBezier},   {ToolIcon::Polyline, "Ломаная", dtPolyline},
       {ToolIcon::Rectangle, "Прямоугольник", dtRect}, {ToolIcon::Circle, "Окружность", dtCircle}};
   for (const auto& t : tools) {
-    QAction* a = button(editBar_, t.icon, t.hint, [this, tool = t.tool] { pressTool(tool); });
+    QAction* a = addButton(editBar_, t.icon, t.hint, [this, tool = t.tool] { pressTool(tool); });
     a->setCheckable(true);
     toolGroup_->addAction(a);
     toolActions_[t.tool] = a;
@@ -270,20 +296,19 @@ void TMainWindow::buildToolBars() {
                {ToolIcon::Move, "Перемещение объекта", eaMove},
                {ToolIcon::Add, "Добавление объекта", eaAdd}};
   for (const auto& m : modes) {
-    QAction* a = button(editBar_, m.icon, m.hint, [this, mode = m.mode] { pressMode(mode); });
+    QAction* a = addButton(editBar_, m.icon, m.hint, [this, mode = m.mode] { pressMode(mode); });
     a->setCheckable(true);
     modeGroup_->addAction(a);
     modeActions_[m.mode] = a;
   }
   modeActions_[eaSelect]->setChecked(true);
   editBar_->addSeparator();
-  button(editBar_, ToolIcon::NodeList, "Список узлов", [this] { showMeshTable(0); });
-  button(editBar_, ToolIcon::EdgeList, "Список ребер", [this] { showMeshTable(1); });
-  button(editBar_, ToolIcon::ElementList, "Список элементов", [this] { showMeshTable(2); });
+  addButton(editBar_, ToolIcon::NodeList, "Список узлов", [this] { showMeshTable(0); });
+  addButton(editBar_, ToolIcon::EdgeList, "Список ребер", [this] { showMeshTable(1); });
+  addButton(editBar_, ToolIcon::ElementList, "Список элементов", [this] { showMeshTable(2); });
+}
 
-  // The selectors take a row of their own so that the task type stays
-  // visible on narrow screens.
-  addToolBarBreak();
+void TMainWindow::buildSelectorBar() {
   QToolBar* selectors = addToolBar(u("Параметры задачи"));
   auto* unitsBox = new QWidget(selectors);
   auto* unitsLayout = new QHBoxLayout(unitsBox);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/artwork.h"
 #include "frontend/comment_window.h"
 #include "frontend/editing_state.h"
 #include "frontend/viewport_form.h"
@@ -137,7 +138,16 @@ class TMainWindow : public QMainWindow {
   QAction* addCommand(QMenu* menu, const char* text, const QKeySequence& key,
                       void (TMainWindow::*slot)());
   void buildMenus();
+  void buildFileMenu();
+  void buildTaskMenu();
+  void buildViewMenu();
+  void buildOtherMenus();  ///< tools, settings, windows and help
   void buildToolBars();
+  void buildCommandBar();
+  void buildEditBar();
+  void buildSelectorBar();
+  /// A tool bar button showing `hint` as its tip, reachable through action().
+  QAction* addButton(QToolBar* bar, ToolIcon icon, const char* hint, std::function<void()> slot);
   void placeFloatingWindows();
   QMdiSubWindow* addViewPort(TViewPortForm* form);
   void refreshOthers(TViewPortForm* source);
