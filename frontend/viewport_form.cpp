@@ -279,23 +279,27 @@ void TViewPortForm::buildPicture() {
   grid->addWidget(HorizScroll, 1, 0);
 }
 
-void TViewPortForm::buildAreaPanel() {
-  ToolPanel = new QScrollArea(this);
-  ToolPanel->setWidgetResizable(true);
-  ToolPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ToolPanel->setFixedWidth(275);
-  auto* panel = new QWidget(ToolPanel);
-  auto* box = new QVBoxLayout(panel);
-  box->setContentsMargins(4, 4, 4, 4);
-  box->setSpacing(3);
+QHBoxLayout* TViewPortForm::buildAreaButtons(QWidget* panel) {
+  auto* buttons = new QHBoxLayout;
+  AddArea = new QPushButton(u("Добавить"), panel);
+  AddArea->setCheckable(true);
+  AddArea->setToolTip(u("Указать точку новой подобласти на рисунке"));
+  DelArea = new QPushButton(u("Удалить"), panel);
+  DelArea->setToolTip(u("Удалить текущую подобласть"));
+  buttons->addWidget(AddArea);
+  buttons->addWidget(DelArea);
+  GoPrev = new QPushButton("<<", panel);
+  GoPrev->setToolTip(u("Предыдущая область"));
+  GoNext = new QPushButton(">>", panel);
+  GoNext->setToolTip(u("Следующая область"));
+  for (QPushButton* b : {GoPrev, GoNext}) {
+    b->setFixedWidth(32);
+    buttons->addWidget(b);
+  }
+  return buttons;
+}
 
-  AreaMaterialName = new QComboBox(panel);
-  AreaMaterialName->setToolTip(u("Материал подобласти"));
-  box->addWidget(AreaMaterialName);
-  MarkHole = new QPushButton(u("Отверстие (без материала)"), panel);
-  MarkHole->setCheckable(true);
-  box->addWidget(MarkHole);
-
+QGroupBox* TViewPortForm::buildConditionMask(QWidget* panel) {
   ConditionMask = new QGroupBox(panel);
   auto* mask = new QVBoxLayout(ConditionMask);
   mask->setContentsMargins(4, 2, 4, 2);
@@ -322,7 +326,27 @@ void TViewPortForm::buildAreaPanel() {
   fields->addWidget(Psi, 0, 1);
   fields->addWidget(Thau, 1, 0);
   mask->addLayout(fields);
-  box->addWidget(ConditionMask);
+  return ConditionMask;
+}
+
+void TViewPortForm::buildAreaPanel() {
+  ToolPanel = new QScrollArea(this);
+  ToolPanel->setWidgetResizable(true);
+  ToolPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ToolPanel->setFixedWidth(275);
+  auto* panel = new QWidget(ToolPanel);
+  auto* box = new QVBoxLayout(panel);
+  box->setContentsMargins(4, 4, 4, 4);
+  box->setSpacing(3);
+
+  AreaMaterialName = new QComboBox(panel);
+  AreaMaterialName->setToolTip(u("Материал подобласти"));
+  box->addWidget(AreaMaterialName);
+  MarkHole = new QPushButton(u("Отверстие (без материала)"), panel);
+  MarkHole->setCheckable(true);
+  box->addWidget(MarkHole);
+
+  box->addWidget(buildConditionMask(panel));
 
   box->addWidget(new QLabel(u("Максимальная\n площадь элемента"), panel));
   auto* sizeRow = new QHBoxLayout;
@@ -344,23 +368,7 @@ void TViewPortForm::buildAreaPanel() {
   angleRow->addWidget(new QLabel(u("(рад)"), panel));
   box->addLayout(angleRow);
 
-  auto* buttons = new QHBoxLayout;
-  AddArea = new QPushButton(u("Добавить"), panel);
-  AddArea->setCheckable(true);
-  AddArea->setToolTip(u("Указать точку новой подобласти на рисунке"));
-  DelArea = new QPushButton(u("Удалить"), panel);
-  DelArea->setToolTip(u("Удалить текущую подобласть"));
-  buttons->addWidget(AddArea);
-  buttons->addWidget(DelArea);
-  GoPrev = new QPushButton("<<", panel);
-  GoPrev->setToolTip(u("Предыдущая область"));
-  GoNext = new QPushButton(">>", panel);
-  GoNext->setToolTip(u("Следующая область"));
-  for (QPushButton* b : {GoPrev, GoNext}) {
-    b->setFixedWidth(32);
-    buttons->addWidget(b);
-  }
-  box->addLayout(buttons);
+  box->addLayout(buildAreaButtons(panel));
   AreaList = new QListWidget(panel);
   AreaList->setMinimumHeight(30);
   AreaList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -369,7 +377,10 @@ void TViewPortForm::buildAreaPanel() {
   ToolPanel->hide();
 
   setAreaFieldsEnabled(false);
+  connectAreaPanel();
+}
 
+void TViewPortForm::connectAreaPanel() {
   connect(AreaMaterialName, &QComboBox::currentIndexChanged, this,
           [this](int i) { storeMaterial(i); });
   connect(MarkHole, &QPushButton::clicked, this, [this](bool on) { setHole(on); });

@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -163,6 +164,9 @@ class TViewPortForm : public QWidget {
   void buildToolBar();
   void buildPicture();
   void buildAreaPanel();
+  QGroupBox* buildConditionMask(QWidget* panel);
+  QHBoxLayout* buildAreaButtons(QWidget* panel);
+  void connectAreaPanel();
   void buildPostProcPanel();
   void highlightCurrentArea();
   /// The six degree-of-freedom boxes, MaxArea and AngleValue.
