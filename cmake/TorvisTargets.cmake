@@ -46,6 +46,6 @@ function(torvis_test name)
   target_compile_definitions(${name} PRIVATE
     TORVIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TORVIS_DIST_DIR="${TORVIS_DIST_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
