@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -793,7 +794,11 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->window() == this && lastDeleteKey_ != e) {
+      // The same event object is handed on to the parents of a widget that
+      // ignores it: it acts once. The next press may be an object at the
+      // same address, so the mark is dropped once the event loop runs again.
       lastDeleteKey_ = e;
+      QTimer::singleShot(0, this, [this] { lastDeleteKey_ = nullptr; });
       deleteObjects();
     }
   }

@@ -187,7 +187,7 @@ class TMainWindow : public QMainWindow {
   bool taskTypesLoaded_ = true;
   bool pluginRunning_ = false;
   TViewPortForm* previousActive_ = nullptr;
-  const QEvent* lastDeleteKey_ = nullptr;  ///< one Delete press acts once while it propagates
+  const QEvent* lastDeleteKey_ = nullptr;  ///< the Delete press being handed on (acts once)
 };
 
 }  // namespace frontend

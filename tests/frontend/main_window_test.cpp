@@ -235,6 +235,26 @@ TEST(MainWindow, DeleteKeyWorksInEveryChildWindow) {
   EXPECT_EQ(p.model.Edges.Count(), 3);
 }
 
+TEST(MainWindow, EveryDeletePressActsOnce) {
+  Program p("deletetwice");
+  p.square();
+  p.window->show();
+  // As the keyboard's presses do, each press is an event object made afresh
+  // at the same place, handed from a widget up through its parents, and the
+  // event loop runs between two presses.
+  const auto pressDelete = [&p] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(p.window->areasWindow()->AreaName, &press);
+  };
+  for (int press = 1; press <= 2; ++press) {
+    const int last = p.model.Vertices.Count() - 1;
+    p.model.Vertices.get(last)->Selected = true;
+    pressDelete();
+    QApplication::processEvents();
+    EXPECT_EQ(p.model.Vertices.Count(), 5 - press) << "press " << press;
+  }
+}
+
 struct FakeToolWindows : frontend::ToolWindows {
   void showFor(frontend::DrawTool tool) override { shown.push_back(tool); }
   void setUnitLabel(const std::string& l) override { label = l; }
