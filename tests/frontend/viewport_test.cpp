@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/colors.h"
+#include "frontend/flood_fill.h"
 #include "qt_test_app.h"
 
 namespace {
@@ -277,6 +278,29 @@ struct HoleScene : Scene {
     view.DisplayMode = frontend::dmAreas;
   }
 };
+
+TEST(FloodFill, ReachesRoundAWallAndStopsAtTheBorder) {
+  // A 20 x 20 frame with a wall from the top that leaves a gap at the bottom:
+  // the fill from the left chamber reaches the right one through the gap.
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int i = 0; i < 20; ++i) {
+    image.setPixel(i, 0, 0xFF000000);
+    image.setPixel(i, 19, 0xFF000000);
+    image.setPixel(0, i, 0xFF000000);
+    image.setPixel(19, i, 0xFF000000);
+  }
+  for (int y = 1; y <= 14; ++y) image.setPixel(10, y, 0xFF000000);
+  QImage untouched = image;
+  frontend::floodFillToBorder(untouched, 10, 5, 0x0000FF, 0x000000);  // seed on the wall
+  EXPECT_EQ(untouched, image);
+  frontend::floodFillToBorder(image, 5, 5, 0x0000FF, 0x000000);
+  int red = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_EQ(red, 18 * 18 - 14) << "every inner pixel but the wall's";
+  EXPECT_EQ(image.pixel(15, 5) & 0xFFFFFF, 0xFF0000u);
+}
 
 TEST(AreasMode, FillsAreasLeavesHolesWhiteAndDrawsNoGrid) {
   HoleScene s;
