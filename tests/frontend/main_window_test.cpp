@@ -767,4 +767,32 @@ TEST(MeshTables, RowsFollowTheListsWithOneBlankRow) {
   EXPECT_EQ(nodes.Grid->horizontalHeaderItem(0)->text(), QString::fromUtf8("№"));
 }
 
+TEST(MeshTables, CaptionsColumnsAndWidths) {
+  const struct {
+    frontend::MeshTable kind;
+    const char* caption;
+    std::vector<const char*> titles;
+    std::vector<int> widths;
+  } tables[] = {{frontend::MeshTable::Nodes, "Список вершин", {"№", "X", "Y"}, {60, 150, 150}},
+                {frontend::MeshTable::Edges,
+                 "Список ребер",
+                 {"№", "Нач. вершина", "Кон. вершина"},
+                 {60, 150, 150}},
+                {frontend::MeshTable::Elements,
+                 "Список элементов",
+                 {"№", "1 вершина", "2 вершина", "3 вершина"},
+                 {60, 100, 100, 100}}};
+  model::Object_2D m;
+  for (const auto& t : tables) {
+    frontend::TMeshTableWindow table(t.kind, m);
+    EXPECT_EQ(table.windowTitle(), QString::fromUtf8(t.caption));
+    EXPECT_EQ(table.width(), 420);
+    ASSERT_EQ(table.Grid->columnCount(), static_cast<int>(t.titles.size())) << t.caption;
+    for (int c = 0; c < table.Grid->columnCount(); ++c) {
+      EXPECT_EQ(table.Grid->horizontalHeaderItem(c)->text(), QString::fromUtf8(t.titles[c]));
+      EXPECT_EQ(table.Grid->columnWidth(c), t.widths[c]) << t.caption << " column " << c;
+    }
+  }
+}
+
 }  // namespace
