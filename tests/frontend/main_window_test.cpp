@@ -15,11 +15,14 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <filesystem>
 #include <fstream>
 
@@ -352,6 +355,75 @@ TEST(MainWindow, ShortcutsAreAsInTheMenus) {
     ASSERT_NE(p.act(c.item), nullptr) << c.item;
     EXPECT_EQ(p.act(c.item)->shortcut(), QKeySequence(c.key)) << c.item;
   }
+}
+
+TEST(MainWindow, MenusAndToolBarsAsTheUserSeesThem) {
+  Program p("menus");
+  // Menu titles and their items in order (separators left out).
+  const std::vector<std::pair<const char*, std::vector<const char*>>> menus = {
+      {"Файл",
+       {"Новая задача", "Считать задачу", "Сохранить задачу", "Сохранить как...",
+        "Импортировать область", "Экспортировать область", "Выход"}},
+      {"Задача",
+       {"Комментарий", "Тип задачи", "Параметры", "Генерация разбиения", "Вычислить",
+        "Постпроцессор", "Решить задачу"}},
+      {"Просмотр",
+       {"Плоская область", "Трехмерная область", "Подобласти", "Конечноэлеметная сетка",
+        "Результат", "Информационная панель"}},
+      {"Инструменты", {"Редактор материалов"}},
+      {"Настройки", {"Типы задач", "Параметры решателя", "Параметры триангулятора"}},
+      {"Окна", {"Уложить черепицей", "Разместить каскадом", "Список окон"}},
+      {"Помощь", {"Справка", "О программе"}}};
+  const QList<QAction*> bar = p.window->menuBar()->actions();
+  ASSERT_EQ(bar.size(), static_cast<int>(menus.size()));
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    EXPECT_EQ(bar[m]->text(), QString::fromUtf8(menus[m].first));
+    QStringList items;
+    for (QAction* a : bar[m]->menu()->actions())
+      if (!a->isSeparator()) items << a->text();
+    QStringList expected;
+    for (const char* item : menus[m].second) expected << QString::fromUtf8(item);
+    EXPECT_EQ(items, expected) << menus[m].first;
+  }
+  // Tool bar hints, left to right.
+  QStringList hints;
+  for (QToolBar* toolBar : p.window->findChildren<QToolBar*>())
+    if (toolBar->parentWidget() == p.window.get())
+      for (QAction* a : toolBar->actions())
+        if (!a->isSeparator() && !a->toolTip().isEmpty() && !qobject_cast<QWidgetAction*>(a))
+          hints << a->toolTip();
+  QStringList expected;
+  for (const char* hint : {"Построить разбиение",
+                           "Параметры триангулятора",
+                           "Настройка триангулятора",
+                           "Решение задачи",
+                           "Параметры решателя",
+                           "конфигурация решателя",
+                           "Запуск постпроцессора",
+                           "Параметры постпроцессора",
+                           "Удаление объекта",
+                           "Точка",
+                           "Отрезок",
+                           "Кривая Безье",
+                           "Ломаная",
+                           "Прямоугольник",
+                           "Окружность",
+                           "Выбор объекта",
+                           "Перемещение объекта",
+                           "Добавление объекта",
+                           "Список узлов",
+                           "Список ребер",
+                           "Список элементов"})
+    expected << QString::fromUtf8(hint);
+  EXPECT_EQ(hints, expected);
+  EXPECT_FALSE(p.act("Кривая Безье")->isEnabled());
+  // The unit selector: its label and entries, the last one chosen.
+  bool unitLabel = false;
+  for (QLabel* l : p.window->findChildren<QLabel*>())
+    unitLabel |= l->text() == QString::fromUtf8(" Единицы измерения ");
+  EXPECT_TRUE(unitLabel);
+  EXPECT_EQ(p.window->unitSelector()->count(), 3);
+  EXPECT_EQ(p.window->unitSelector()->currentText(), QString::fromUtf8("м"));
 }
 
 TEST(MainWindow, FourViewportsInTheirModes) {
