@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -729,6 +730,50 @@ TEST(ViewPortWindow, EachScrollBarMovesItsOwnOffset) {
   EXPECT_EQ(f->viewPort().View.OffsetY, -1000);
   f->VerScroll->setValue(-5000);
   EXPECT_EQ(f->viewPort().View.OffsetY, -1000) << "the bars run from -1000 to 1000";
+}
+
+TEST(ViewPortWindow, ToolBarAndAreaPanelTexts) {
+  Program p("formtexts");
+  auto* f = p.window->areasWindow();
+  const struct {
+    QAction* action;
+    const char* text;
+    const char* hint;
+  } buttons[] = {{f->ToolButton3, "o", "В центр координат"},
+                 {f->FitToScreen, " [ ] ", "Растянуть изображение на все окно"},
+                 {f->ZoomIn, "+", "Увеличить изображение"},
+                 {f->ZoomOut, "-", "Уменьшить изображение"},
+                 {f->ToolButton4, "%", "Масштаб 1:1"},
+                 {f->RefreshBtn, "*", "Перерисовать окно"},
+                 {f->ShowNums, "#", "Показывать номера узлов"}};
+  for (const auto& b : buttons) {
+    EXPECT_EQ(b.action->text(), QString::fromUtf8(b.text));
+    EXPECT_EQ(b.action->toolTip(), QString::fromUtf8(b.hint));
+  }
+  EXPECT_TRUE(f->ShowNums->isCheckable());
+  EXPECT_EQ(f->HorizScroll->minimum(), -1000);
+  EXPECT_EQ(f->HorizScroll->maximum(), 1000);
+  EXPECT_EQ(f->VerScroll->minimum(), -1000);
+  EXPECT_EQ(f->VerScroll->maximum(), 1000);
+  EXPECT_EQ(f->MarkHole->text(), QString::fromUtf8("Отверстие (без материала)"));
+  EXPECT_TRUE(f->MarkHole->isCheckable());
+  EXPECT_TRUE(f->AddArea->isCheckable());
+  EXPECT_EQ(f->AddArea->text(), QString::fromUtf8("Добавить"));
+  EXPECT_EQ(f->DelArea->text(), QString::fromUtf8("Удалить"));
+  EXPECT_EQ(f->DelArea->toolTip(), QString::fromUtf8("Удалить текущую подобласть"));
+  EXPECT_EQ(f->GoPrev->text(), "<<");
+  EXPECT_EQ(f->GoPrev->toolTip(), QString::fromUtf8("Предыдущая область"));
+  EXPECT_EQ(f->GoNext->text(), ">>");
+  EXPECT_EQ(f->GoNext->toolTip(), QString::fromUtf8("Следующая область"));
+  EXPECT_EQ(f->Thau->text(), QString::fromUtf8("Температура"));
+  EXPECT_EQ(f->Measure->text(), QString::fromUtf8("(м²)"));
+  // Only the areas window shows the panel, the name field and the swatch.
+  for (auto* w : p.window->viewPorts()) {
+    const bool areas = w == f;
+    EXPECT_EQ(w->areaNameAction->isVisible(), areas);
+    EXPECT_EQ(w->areaColorAction->isVisible(), areas);
+    EXPECT_EQ(!w->ToolPanel->isHidden(), areas);
+  }
 }
 
 TEST(AreaPanel, SameModeChangesNothing) {
