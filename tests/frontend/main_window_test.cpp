@@ -125,6 +125,10 @@ TEST(MainWindow, SaveAsWritesOnlyWithTheSdo40Filter) {
     ASSERT_EQ(p.fileRequests.size(), 1u);
     EXPECT_EQ(p.fileRequests[0].title, QString::fromUtf8("Сохранить файл как..."));
     EXPECT_EQ(p.fileRequests[0].selectedFilter, 1);
+    EXPECT_EQ(p.fileRequests[0].filters,
+              QStringList({QString::fromUtf8("Файлы TORVIS 7 (*.Tvs)"),
+                           QString::fromUtf8("Расширенный TORVIS 6 (SDO 4.0) (*.sdo)"),
+                           QString::fromUtf8("Все файлы (*)")}));
     EXPECT_EQ(fs::exists(file), filter == 1) << filter;
     if (filter == 1) {
       std::ifstream in(file);
@@ -146,6 +150,15 @@ TEST(MainWindow, ExportThenImportRestoresTheGeometry) {
   p.window->newTask();
   p.act("Импортировать область")->trigger();
   EXPECT_EQ(p.fileRequests.back().title, QString::fromUtf8("Импортировать файл TORVIS 6"));
+  for (const auto& r : p.fileRequests) {
+    ASSERT_EQ(r.filters.size(), 2);
+    EXPECT_TRUE(r.filters[0].startsWith(QString::fromUtf8("Файлы TORVIS 6 (*.SDO")));
+    EXPECT_EQ(r.filters[1], QString::fromUtf8("Все файлы (*)"));
+    EXPECT_EQ(r.defaultSuffix, "Sdo");
+  }
+  EXPECT_EQ(p.fileRequests.front().title, QString::fromUtf8("Экспортировать файл в TORVIS 6"));
+  EXPECT_EQ(p.fileRequests.front().kind, frontend::FileDialogRequest::Save);
+  EXPECT_EQ(p.fileRequests.back().kind, frontend::FileDialogRequest::Open);
   ASSERT_EQ(p.model.Vertices.Count(), 5);
   EXPECT_EQ(p.model.Edges.Count(), 5);
   EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(3)->X), 10.0);
