@@ -1,0 +1,209 @@
+// Whole-program cross-checks: the eigenfrequency programs and the harmonic
+// programs must describe the same discrete system K - ω²M, and the harmonic
+// programs at ω = 0 must agree with the static one. Each program's own tests
+// compare it with analytic answers; these checks catch a mass, stiffness or
+// coupling term that one program forms differently from the other, which
+// neither set of tests sees on its own.
+//
+// Near an isolated eigenvalue ω1 the response to a fixed load is
+//   u(ω) = a1/(ω1² − ω²) + B(ω),
+// a1 the residue of the mode (φ1 φ1ᵀf at the observed node), B the smooth
+// contribution of all other modes. The products u(ω)·(ω1² − ω²) therefore
+// agree at every small detuning, on both sides of ω1, up to B·(ω1² − ω²).
+// A frequency ω1 that misses the harmonic program's resonance by a relative
+// ε makes these products differ by about ε/δ at detuning δ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "fem/rectangle_deck.h"
+#include "tests/fem/solver_run.h"
+#include "tests/fem_eigen/eigen_deck.h"
+
+namespace {
+
+using femtest::NodeResult;
+using femtest::TempFolder;
+
+constexpr int kBottom = 0, kRight = 1, kTop = 2, kLeft = 3;
+constexpr double kSteelE = 2.0e11, kSteelNu = 0.3, kSteelRho = 7800.0;
+
+/// Eigenfrequencies (rad/s) with the radial (first) and axial (second)
+/// displacement of every node of each mode.
+struct Spectrum {
+  std::vector<double> omega;
+  std::vector<std::vector<double>> u, v;
+};
+
+/// The mode blocks of DEFORMf.TXT: a count line, then one
+/// "(I5,1X,E21.14,1X,E21.14,1X,E21.14)" line per node.
+void readModeBlocks(const std::filesystem::path& file, Spectrum& s) {
+  const std::vector<std::string> lines = fem_eigen_test::readLines(file);
+  size_t i = 0;
+  while (i < lines.size()) {
+    const int n = std::stoi(lines[i++]);
+    std::vector<double> u, v;
+    for (int k = 0; k < n && i < lines.size(); ++k, ++i) {
+      u.push_back(std::stod(lines[i].substr(6, 21)));
+      v.push_back(std::stod(lines[i].substr(28, 21)));
+    }
+    s.u.push_back(u);
+    s.v.push_back(v);
+  }
+}
+
+/// Runs the eigenfrequency program on `deck` with the values nearest above
+/// `shift` (or nearest to it when `part` is 3).
+Spectrum eigenRun(const std::string& program, const fem::SolverInput& deck, double shift, int nev,
+                  int part) {
+  const auto folder = fem_eigen_test::freshFolder("cross");
+  fem::writeSolverInput(folder, deck);
+  fem_eigen_test::EigenRequestDeck r;
+  r.shift = shift;
+  r.nev = nev;
+  r.part = part;
+  fem_eigen_test::writeEigenRequest(folder, r);
+  const fem_eigen_test::ProgramRun run = fem_eigen_test::runProgram(program, folder);
+  EXPECT_EQ(run.exitCode, 0) << program << ": " << run.errors;
+  Spectrum s;
+  s.omega = fem_eigen_test::readReals(folder / "DATA1000.TXT");
+  readModeBlocks(folder / "DEFORMf.TXT", s);
+  return s;
+}
+
+double maxAbs(const std::vector<double>& v) {
+  double m = 0.0;
+  for (double x : v) m = std::max(m, std::fabs(x));
+  return m;
+}
+
+/// The lowest eigenfrequency among the modes whose radial (x) displacement
+/// dominates the axial one by `factor`; 0 if there is none.
+double lowestInPlaneMode(const Spectrum& s, double factor) {
+  double best = 0.0;
+  for (size_t j = 0; j < s.omega.size() && j < s.u.size(); ++j)
+    if (maxAbs(s.u[j]) > factor * maxAbs(s.v[j]) && (best == 0.0 || s.omega[j] < best))
+      best = s.omega[j];
+  return best;
+}
+
+/// Runs the harmonic program `program` on `deck` at `omega`.
+std::vector<NodeResult> harmonicRun(const std::string& program, fem::SolverInput deck,
+                                    double omega) {
+  deck.OMEGA = omega;
+  TempFolder dir;
+  return femtest::solve(program, deck, dir.path());
+}
+
+// ---------------------------------------------------------------------------
+// Resonance consistency.
+
+/// A steel bar 0.2 × 0.01 m in plane stress, 40 × 2 cells, u = 0 on the left
+/// end and v = 0 on the bottom side (no rigid-body motion and no bending),
+/// uniform tension on the right end. The first mode is the quarter-wave
+/// longitudinal one, ω1 ≈ πc/(2L).
+fem::SolverInput clampedBar() {
+  fem::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.2, 0.01, 40, 2},
+                                          fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho));
+  d.KPLANE = 2;
+  d.conditions.edges[kLeft].prescribed[0] = 1;
+  d.conditions.edges[kBottom].prescribed[1] = 1;
+  auto& right = d.conditions.edges[kRight];
+  right.load[0] = 1;
+  right.values[6] = right.values[7] = 1e6;
+  return d;
+}
+
+/// A free PZT-4 disc, diameter 20 mm, thickness 1 mm (cross-section
+/// 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm, 40 × 2 cells), electrodes on both faces.
+/// `drive` is the potential of the upper face; the lower face is grounded.
+/// Both potentials prescribed is the short-circuit condition, the one whose
+/// resonances the driven disc shows.
+fem::SolverInput drivenDisc(double drive) {
+  fem::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.01, 0.001, 40, 2}, fem::pzt4());
+  d.conditions.edges[kBottom].prescribed[2] = 1;
+  auto& top = d.conditions.edges[kTop];
+  top.prescribed[2] = 1;
+  top.values[4] = top.values[5] = drive;
+  return d;
+}
+
+struct ResonanceCase {
+  const char* name;
+  fem::SolverInput (*deck)();
+  const char* eigenProgram;
+  const char* harmonicProgram;
+  double shift;  ///< eigenvalue search starts here (rad/s)
+  int part;      ///< 1: values above the shift, 3: nearest the shift
+  int node;      ///< observed node (a rectangle corner)
+  /// Bound on the relative spread of the residue estimates: the smooth
+  /// part B·(ω1² − ω²) relative to a1 at the largest detuning, with margin.
+  double tolerance;
+};
+
+fem::SolverInput discAt100V() {
+  return drivenDisc(100.0);
+}
+
+// The bar: the residues of a uniform fixed-free bar at the loaded end are
+// all equal and ωi = (2i − 1)ω1, so B·ω1²/a1 = Σ_{i≥2} 1/((2i − 1)² − 1) =
+// 1/4 and at δ = 1e-2 (ω1² − ω² ≈ 2δω1²) the estimates spread by 0.5 %.
+// The disc: the first radial mode carries most of the rim's static motion
+// and the second lies near 2.6 ω1, which bounds the spread similarly; the
+// flexural modes of the free disc are antisymmetric through the thickness
+// and barely excited by the uniform field. The tolerances are twice and
+// four times the estimates.
+const ResonanceCase kResonanceCases[] = {
+    {"bar", clampedBar, "modes_plane", "planeharm", 0.0, 3, 1, 0.01},
+    // First radial short-circuit mode near 2π·2294 Hz·m / D; search above
+    // 0.9 of it, clear of the rigid-body and the low flexural modes.
+    {"disc", discAt100V, "modes_axis", "axisharm", 0.9 * 2 * std::numbers::pi * 2294.0 / 0.02, 1, 1,
+     0.02},
+};
+
+class Resonance : public ::testing::TestWithParam<ResonanceCase> {};
+
+TEST_P(Resonance, HarmonicResponseFollowsTheEigenfrequencyOfTheOtherProgram) {
+  const ResonanceCase& c = GetParam();
+  const fem::SolverInput deck = c.deck();
+  const Spectrum spectrum = eigenRun(c.eigenProgram, deck, c.shift, 4, c.part);
+  ASSERT_FALSE(spectrum.omega.empty());
+  const double omega1 = lowestInPlaneMode(spectrum, 3.0);
+  ASSERT_GT(omega1, 0.0) << "no in-plane mode among the values found";
+
+  struct Sample {
+    double detuning, response, residue;
+  };
+  std::vector<Sample> samples;
+  for (double delta : {-1e-2, -1e-3, 1e-3, 1e-2}) {
+    const double omega = omega1 * (1.0 + delta);
+    const std::vector<NodeResult> r = harmonicRun(c.harmonicProgram, deck, omega);
+    ASSERT_GT(r.size(), static_cast<size_t>(c.node));
+    const double u = r[c.node].u;
+    samples.push_back({delta, u, u * (omega1 * omega1 - omega * omega)});
+  }
+  // The response changes sign across ω1 on each detuning.
+  EXPECT_LT(samples[0].response * samples[3].response, 0.0) << "δ = 1e-2";
+  EXPECT_LT(samples[1].response * samples[2].response, 0.0) << "δ = 1e-3";
+  // It grows like 1/|ω² − ω1²|: the amplitude ratio between the detunings
+  // 1e-3 and 1e-2 is about 10 on either side, and every sample gives the
+  // same residue.
+  const double reference = samples[1].residue;
+  ASSERT_NE(reference, 0.0);
+  for (const Sample& s : samples)
+    EXPECT_NEAR(s.residue / reference, 1.0, c.tolerance)
+        << c.name << ", detuning " << s.detuning << ", response " << s.response
+        << ", ω1 = " << omega1;
+  const double lawRatio = (std::pow(1.01, 2) - 1) / (std::pow(1.001, 2) - 1);
+  EXPECT_NEAR(std::fabs(samples[2].response / samples[3].response) / lawRatio, 1.0, c.tolerance);
+  EXPECT_NEAR(std::fabs(samples[1].response / samples[0].response) /
+                  ((1 - std::pow(0.99, 2)) / (1 - std::pow(0.999, 2))),
+              1.0, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolverCross, Resonance, ::testing::ValuesIn(kResonanceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
