@@ -207,3 +207,118 @@ INSTANTIATE_TEST_SUITE_P(SolverCross, Resonance, ::testing::ValuesIn(kResonanceC
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Static limit.
+
+namespace {
+
+/// A steel cylinder of radius 10 mm and height 20 mm (axisymmetric, 4 × 8
+/// cells), v = 0 on the lower face, an axial ring force on the upper rim
+/// corner (node 2).
+fem::SolverInput loadedCylinder() {
+  fem::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.01, 0.02, 4, 8},
+                                          fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho));
+  d.conditions.edges[kBottom].prescribed[1] = 1;
+  fem::NodeRecord force;
+  force.node = 2;
+  force.forceKind = {0, 1};
+  force.force = {0.0, 1e3};
+  d.conditions.nodes = {force};
+  return d;
+}
+
+/// The driven PZT disc resting on its lower face (v = 0 there), so that it
+/// also has a static answer.
+fem::SolverInput supportedDisc() {
+  fem::SolverInput d = drivenDisc(100.0);
+  d.conditions.edges[kBottom].prescribed[1] = 1;
+  return d;
+}
+
+struct StaticCase {
+  const char* name;
+  fem::SolverInput (*deck)();
+  int node;                   ///< observed node
+  double NodeResult::*field;  ///< observed component
+  bool loadedNode;            ///< the only load acts on `field` at `node`
+};
+
+const StaticCase kStaticCases[] = {
+    {"cylinder", loadedCylinder, 2, &NodeResult::v, true},
+    {"disc", supportedDisc, 1, &NodeResult::u, false},
+};
+
+class StaticLimit : public ::testing::TestWithParam<StaticCase> {};
+
+// At ω = 0 the axisymmetric harmonic program and the static one read the
+// same deck and must write the same DEFORM.TXT; the build with the signed
+// square-root factorisation agrees with them to rounding.
+TEST_P(StaticLimit, HarmonicAtZeroFrequencyEqualsTheStaticProgram) {
+  const fem::SolverInput deck = GetParam().deck();
+  TempFolder staticDir, harmonicDir, sqrtDir;
+  const std::vector<NodeResult> s = femtest::solve("static_axis", deck, staticDir.path());
+  const std::vector<NodeResult> h = femtest::solve("axisharm", deck, harmonicDir.path());
+  const std::vector<NodeResult> q = femtest::solve("harmsolve_axis", deck, sqrtDir.path());
+  EXPECT_EQ(femtest::readFile(staticDir.path() / "DEFORM.TXT"),
+            femtest::readFile(harmonicDir.path() / "DEFORM.TXT"));
+  ASSERT_EQ(s.size(), q.size());
+  ASSERT_FALSE(s.empty());
+  double scaleU = 0.0, scalePhi = 0.0;
+  for (const NodeResult& n : s) {
+    scaleU = std::max({scaleU, std::fabs(n.u), std::fabs(n.v)});
+    scalePhi = std::max(scalePhi, std::fabs(n.phi));
+  }
+  ASSERT_GT(scaleU, 0.0);
+  for (size_t i = 0; i < s.size(); ++i) {
+    EXPECT_NEAR(q[i].u, s[i].u, 1e-10 * scaleU) << "node " << i + 1;
+    EXPECT_NEAR(q[i].v, s[i].v, 1e-10 * scaleU) << "node " << i + 1;
+    EXPECT_NEAR(q[i].phi, s[i].phi, 1e-10 * scalePhi + 1e-300) << "node " << i + 1;
+  }
+}
+
+// Below the first eigenvalue the response is Σ ai/(ωi² − ω²), so
+//   u(ω)/u(0) − 1 = (ω/ω1)²·g(ω),  g(ω) → g(0) as ω → 0,
+// g a participation-weighted sum. The deviation from the static answer falls
+// by a factor 4 each time ω halves, within 0.75·(ω/ω1)²·(ω1²·S3/S2) where
+// S2, S3 are the next two moments of the expansion; 5 % holds for ω ≤ 0.2 ω1
+// unless a higher mode dominated the static answer. Where the only load
+// acts on the observed component, ai = (φi·f)²·(…) ≥ 0 and
+// 0 < g(ω) ≤ 1/(1 − (ω/ω1)²) exactly, and g falls monotonically with ω.
+TEST_P(StaticLimit, SmallFrequencyResponseApproachesTheStaticOne) {
+  const StaticCase& c = GetParam();
+  const fem::SolverInput deck = c.deck();
+  const Spectrum spectrum = eigenRun("modes_axis", deck, 0.0, 3, 3);
+  ASSERT_FALSE(spectrum.omega.empty());
+  const double omega1 = *std::min_element(spectrum.omega.begin(), spectrum.omega.end());
+  ASSERT_GT(omega1, 0.0);
+
+  const double u0 = harmonicRun("static_axis", deck, 0.0)[c.node].*c.field;
+  ASSERT_NE(u0, 0.0);
+  const double ratios[] = {0.2, 0.1, 0.05, 0.025};
+  std::vector<double> g;
+  for (double r : ratios) {
+    const double u = harmonicRun("axisharm", deck, r * omega1)[c.node].*c.field;
+    g.push_back((u / u0 - 1.0) / (r * r));
+  }
+  for (size_t k = 0; k < g.size(); ++k) {
+    SCOPED_TRACE(std::string(c.name) + ", ω/ω1 = " + std::to_string(ratios[k]));
+    EXPECT_NE(g[k], 0.0);
+    if (k > 0) {
+      // Deviation ratio between ω and ω/2 is 4·g(ω)/g(ω/2).
+      EXPECT_NEAR(g[k - 1] / g[k], 1.0, 0.05);
+    }
+    if (c.loadedNode) {
+      EXPECT_GT(g[k], 0.0);
+      EXPECT_LE(g[k], 1.0 / (1.0 - ratios[k] * ratios[k]));
+      if (k > 0) {
+        EXPECT_LE(g[k], g[k - 1]) << "g must fall monotonically as ω falls";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SolverCross, StaticLimit, ::testing::ValuesIn(kStaticCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
