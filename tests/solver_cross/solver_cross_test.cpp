@@ -64,6 +64,7 @@ Spectrum eigenRun(const std::string& program, const fem::SolverInput& deck, doub
   r.shift = shift;
   r.nev = nev;
   r.part = part;
+  r.maxEigenvalues = std::max(nev, r.maxEigenvalues);
   fem_eigen_test::writeEigenRequest(folder, r);
   const fem_eigen_test::ProgramRun run = fem_eigen_test::runProgram(program, folder);
   EXPECT_EQ(run.exitCode, 0) << program << ": " << run.errors;
@@ -320,5 +321,117 @@ TEST_P(StaticLimit, SmallFrequencyResponseApproachesTheStaticOne) {
 
 INSTANTIATE_TEST_SUITE_P(SolverCross, StaticLimit, ::testing::ValuesIn(kStaticCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Modal expansion.
+
+namespace {
+
+/// Solves the n × n system a·x = b (Gaussian elimination, partial pivoting);
+/// `a` row-major.
+std::vector<double> solveSquare(std::vector<double> a, std::vector<double> b) {
+  const size_t n = b.size();
+  for (size_t c = 0; c < n; ++c) {
+    size_t p = c;
+    for (size_t r = c + 1; r < n; ++r)
+      if (std::fabs(a[r * n + c]) > std::fabs(a[p * n + c])) p = r;
+    for (size_t k = 0; k < n; ++k) std::swap(a[p * n + k], a[c * n + k]);
+    std::swap(b[p], b[c]);
+    for (size_t r = c + 1; r < n; ++r) {
+      const double f = a[r * n + c] / a[c * n + c];
+      for (size_t k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+      b[r] -= f * b[c];
+    }
+  }
+  std::vector<double> x(n);
+  for (size_t r = n; r-- > 0;) {
+    double s = b[r];
+    for (size_t k = r + 1; k < n; ++k) s -= a[r * n + k] * x[k];
+    x[r] = s / a[r * n + r];
+  }
+  return x;
+}
+
+/// A steel plate 20 × 10 mm in plane stress cut into 2 × 1 cells (15 nodes),
+/// u = 0 on the left side, v = 0 on the bottom side, uniform tension on the
+/// right side: 22 free displacements, few enough to compute every mode.
+fem::SolverInput coarsePlate() {
+  fem::SolverInput d = clampedBar();
+  d.mesh = fem::rectangleDeck({0.0, 0.0, 0.02, 0.01, 2, 1},
+                              fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho))
+               .mesh;
+  return d;
+}
+
+// The modes φi of (K, M) span the free displacements, so the static answer
+// is u0 = Σ ci φi with unique ci, whatever the scaling the eigenfrequency
+// program gives its vectors. The harmonic answer under the same load is then
+// u(ω) = Σ ci ωi²/(ωi² − ω²) φi. Fitting the ci to the static program's
+// answer and predicting the harmonic program's answer at two frequencies
+// checks the mode shapes, not only the frequencies, of one program against
+// the matrices of the other. Mode shapes are printed with 15 digits; the
+// comparison allows 1e-6 of the largest displacement.
+TEST(ModalExpansion, AllModesReproduceTheStaticAndHarmonicAnswers) {
+  const fem::SolverInput deck = coarsePlate();
+  const std::vector<NodeResult> u0 = harmonicRun("planeharm", deck, 0.0);
+  ASSERT_EQ(u0.size(), 15u);
+  // Free displacement components: u off the left side, v off the bottom.
+  std::vector<int> free;
+  for (size_t i = 0; i < u0.size(); ++i) {
+    if (u0[i].x != 0.0) free.push_back(static_cast<int>(2 * i));
+    if (u0[i].y != 0.0) free.push_back(static_cast<int>(2 * i + 1));
+  }
+  const int N = static_cast<int>(free.size());
+  ASSERT_EQ(N, 22);
+
+  // All N modes: the N − 1 lowest, then the top ones from a shift beyond them.
+  Spectrum all = eigenRun("modes_plane", deck, 0.0, N - 1, 3);
+  ASSERT_EQ(static_cast<int>(all.omega.size()), N - 1);
+  const double top = *std::max_element(all.omega.begin(), all.omega.end());
+  const Spectrum high = eigenRun("modes_plane", deck, 10.0 * top, 2, 3);
+  for (size_t j = 0; j < high.omega.size(); ++j) {
+    bool known = false;
+    for (double w : all.omega) known = known || std::fabs(w - high.omega[j]) < 1e-7 * top;
+    if (!known) {
+      all.omega.push_back(high.omega[j]);
+      all.u.push_back(high.u[j]);
+      all.v.push_back(high.v[j]);
+    }
+  }
+  ASSERT_EQ(static_cast<int>(all.omega.size()), N);
+  ASSERT_EQ(static_cast<int>(all.u.size()), N);
+  auto component = [&](int mode, int dof) {
+    return dof % 2 == 0 ? all.u[mode][dof / 2] : all.v[mode][dof / 2];
+  };
+
+  std::vector<double> a(static_cast<size_t>(N) * N), b(N);
+  for (int r = 0; r < N; ++r) {
+    for (int j = 0; j < N; ++j) a[r * N + j] = component(j, free[r]);
+    b[r] = free[r] % 2 == 0 ? u0[free[r] / 2].u : u0[free[r] / 2].v;
+  }
+  const std::vector<double> c = solveSquare(a, b);
+
+  std::vector<double> sorted = all.omega;
+  std::sort(sorted.begin(), sorted.end());
+  for (double omega : {0.0, 0.5 * sorted[0], 0.5 * (sorted[0] + sorted[1])}) {
+    const std::vector<NodeResult> h = harmonicRun("planeharm", deck, omega);
+    ASSERT_EQ(h.size(), u0.size());
+    double scale = 0.0;
+    for (const NodeResult& n : h) scale = std::max({scale, std::fabs(n.u), std::fabs(n.v)});
+    for (size_t i = 0; i < h.size(); ++i) {
+      double pu = 0.0, pv = 0.0;
+      for (int j = 0; j < N; ++j) {
+        const double w2 = all.omega[j] * all.omega[j];
+        const double f = c[j] * w2 / (w2 - omega * omega);
+        pu += f * all.u[j][i];
+        pv += f * all.v[j][i];
+      }
+      EXPECT_NEAR(h[i].u, pu, 1e-6 * scale) << "ω = " << omega << ", node " << i + 1;
+      EXPECT_NEAR(h[i].v, pv, 1e-6 * scale) << "ω = " << omega << ", node " << i + 1;
+    }
+  }
+}
 
 }  // namespace
