@@ -197,11 +197,36 @@ TEST_P(Resonance, HarmonicResponseFollowsTheEigenfrequencyOfTheOtherProgram) {
     EXPECT_NEAR(s.residue / reference, 1.0, c.tolerance)
         << c.name << ", detuning " << s.detuning << ", response " << s.response
         << ", ω1 = " << omega1;
+  // The smooth part's term linear in ω1² − ω² cancels in the mean of the
+  // estimates at ±δ; what is left is of order δ² (below 1e-4 here), so the
+  // means at the two detunings agree far closer than the single estimates.
+  EXPECT_NEAR((samples[0].residue + samples[3].residue) / (samples[1].residue + samples[2].residue),
+              1.0, 1e-3)
+      << c.name;
   const double lawRatio = (std::pow(1.01, 2) - 1) / (std::pow(1.001, 2) - 1);
   EXPECT_NEAR(std::fabs(samples[2].response / samples[3].response) / lawRatio, 1.0, c.tolerance);
   EXPECT_NEAR(std::fabs(samples[1].response / samples[0].response) /
                   ((1 - std::pow(0.99, 2)) / (1 - std::pow(0.999, 2))),
               1.0, c.tolerance);
+}
+
+// The drive prescribes the upper electrode's potential, so the driven disc
+// resonates at the short-circuit frequencies only. At the open-circuit
+// (floating electrode) radial frequency ωa ≈ 1.15 ω1 the response is smooth:
+// the same sign on both sides and, from the dominant ω1 term, a relative
+// change of about 2·(2δ)·ωa²/(ωa² − ω1²) ≈ 1.6 % across ωa(1 ± 1e-3).
+TEST(DrivenDisc, IsNotResonantAtTheOpenCircuitFrequency) {
+  fem::SolverInput open = drivenDisc(0.0);
+  open.conditions.edges[kTop].prescribed[2] = 2;
+  open.conditions.edges[kTop].group = 1;
+  const double expected = 2 * std::numbers::pi * 2646.0 / 0.02;
+  const double omegaA = lowestInPlaneMode(eigenRun("modes_axis", open, 0.9 * expected, 4, 1), 3.0);
+  ASSERT_NEAR(omegaA, expected, 0.01 * expected);
+  const fem::SolverInput driven = drivenDisc(100.0);
+  const double below = harmonicRun("axisharm", driven, omegaA * (1 - 1e-3))[1].u;
+  const double above = harmonicRun("axisharm", driven, omegaA * (1 + 1e-3))[1].u;
+  ASSERT_NE(below, 0.0);
+  EXPECT_NEAR(above / below, 1.0, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(SolverCross, Resonance, ::testing::ValuesIn(kResonanceCases),
