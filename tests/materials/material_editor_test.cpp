@@ -2,7 +2,6 @@
 #include "materials/material_editor.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -16,6 +15,7 @@
 #include <fstream>
 
 #include "platform/user_messages.h"
+#include "tests/support/test_folder.h"
 
 namespace fs = std::filesystem;
 using materials::MaterialObject;
@@ -42,17 +42,9 @@ class MaterialEditor : public ::testing::Test {
   }
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("torvis_editor_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     path = dir / "Materials.mb";
   }
-  void TearDown() override {
-    editor.reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { editor.reset(); }
 
   void makeBase(const std::vector<MaterialRecord>& records) {
     std::ofstream out(path, std::ios::binary);
@@ -94,7 +86,8 @@ class MaterialEditor : public ::testing::Test {
     return r;
   }
 
-  fs::path dir, path;
+  test_support::TestFolder folder_;
+  fs::path dir = folder_.path(), path;
   platform::RecordingMessages messages;
   std::unique_ptr<TMaterialEditor> editor;
 };

@@ -3,13 +3,14 @@
 #include "materials/material_object.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "tests/support/test_folder.h"
 
 namespace fs = std::filesystem;
 using materials::MaterialObject;
@@ -45,14 +46,8 @@ MaterialRecord named(const std::string& name, double density = 1000.0) {
 class MaterialBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("torvis_materials_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     path = dir / "Materials.mb";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // A base holding the given records, written through the encoder.
   void makeBase(const std::vector<MaterialRecord>& records) {
@@ -66,7 +61,8 @@ class MaterialBase : public ::testing::Test {
     return list;
   }
 
-  fs::path dir, path;
+  test_support::TestFolder folder_;
+  fs::path dir = folder_.path(), path;
 };
 
 TEST(MaterialRecordImage, MatchesHandBuiltBytes) {

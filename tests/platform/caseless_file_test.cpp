@@ -1,24 +1,18 @@
 #include "platform/caseless_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
+
+#include "tests/support/test_folder.h"
 
 namespace fs = std::filesystem;
 
 class CaselessFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("torvis_caseless_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
-  fs::path dir;
+  test_support::TestFolder folder_;
+  fs::path dir = folder_.path();
 };
 
 TEST_F(CaselessFile, FindsFileWhateverItsCase) {

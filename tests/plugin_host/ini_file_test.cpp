@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text_encoding.h"
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 using platform::IniFile;
 using test_support::readFile;

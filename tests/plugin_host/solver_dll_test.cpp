@@ -5,7 +5,7 @@
 
 #include "model/object_2d.h"
 #include "plugin_host/plugin_command.h"
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/object_2d.h"
 #include "platform/text_encoding.h"
 #include "plugin_host/plugin_command.h"
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 using platform::RecordingMessages;
 using test_support::TestFolder;

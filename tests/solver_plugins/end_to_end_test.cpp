@@ -19,7 +19,7 @@
 #include "platform/ini_file.h"
 #include "plugin_host/plugin_command.h"
 #include "plugin_host/solver_dll.h"
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 using platform::RecordingMessages;
 using plugin_host::PluginEntry;

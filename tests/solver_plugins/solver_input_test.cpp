@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange_model.h"
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 using platform::RecordingMessages;
 using solver_plugins::SolverKind;

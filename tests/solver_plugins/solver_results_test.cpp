@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io_error.h"
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 using solver_plugins::ReadSolverResults;
 using solver_plugins::SolverKind;

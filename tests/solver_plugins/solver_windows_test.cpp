@@ -19,7 +19,7 @@
 #include "solver_plugins/solver_options2.h"
 #include "solver_plugins/solver_params.h"
 #include "solver_plugins/solver_params2.h"
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 using solver_plugins::SolverKind;
 using test_support::readFile;

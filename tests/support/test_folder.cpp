@@ -1,4 +1,4 @@
-#include "test_folder.h"
+#include "tests/support/test_folder.h"
 
 #include <unistd.h>
 

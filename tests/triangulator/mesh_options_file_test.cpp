@@ -2,11 +2,12 @@
 #include "triangulator/mesh_options_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/test_folder.h"
 
 namespace mesher {
 namespace {
@@ -15,17 +16,10 @@ namespace fs = std::filesystem;
 
 class OptionsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("meshgen_options_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   std::string path() const { return (folder_ / kOptionsFileName).string(); }
   void write(const std::string& text) const { std::ofstream(path(), std::ios::binary) << text; }
-  fs::path folder_;
+  test_support::TestFolder scratch_;
+  fs::path folder_ = scratch_.path();
 };
 
 TEST_F(OptionsFile, MissingFileGivesTheDefaults) {

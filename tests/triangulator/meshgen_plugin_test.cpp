@@ -1,7 +1,6 @@
 // The plug-in file as the host uses it: identity entries, and BuildMesh2D
 // run with a folder as the current directory whose settings file it reads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/user_messages.h"
 #include "plugin_host/plugin_command.h"
 #include "plugin_host/solver_dll.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -23,18 +23,11 @@ class MeshgenPlugin : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(kPlugin)) GTEST_SKIP() << "plug-in not built: " << kPlugin;
-    folder_ = fs::temp_directory_path() /
-              ("meshgen_plugin_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     platform::setMessageSink(&messages_);
   }
-  void TearDown() override {
-    platform::setMessageSink(nullptr);
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
-  fs::path folder_;
+  void TearDown() override { platform::setMessageSink(nullptr); }
+  test_support::TestFolder scratch_;
+  fs::path folder_ = scratch_.path();
   platform::RecordingMessages messages_;
 };
 

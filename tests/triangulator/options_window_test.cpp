@@ -2,7 +2,6 @@
 #include "triangulator/options_window.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "tests/support/test_folder.h"
 #include "triangulator/mesh_options_file.h"
 
 namespace mesher {
@@ -31,16 +31,11 @@ class OptionsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     app();
-    folder_ = fs::temp_directory_path() /
-              ("meshgen_window_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     std::ofstream(folder_ / kOptionsFileName)
         << "[Triangulator]\r\nDefaultMaxArea=0.5\r\nMinAngle=25\r\n";
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  test_support::TestFolder scratch_;
+  fs::path folder_ = scratch_.path();
 };
 
 TEST_F(OptionsWindow, ShowsTheFileAndWritesChangesOnOk) {
