@@ -1,42 +1,16 @@
 #include "program_folder.h"
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/program_run.h"
 
 namespace batch_test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'')
-      quoted.append("'\\''");
-    else
-      quoted.push_back(c);
-  }
-  quoted.push_back('\'');
-  return quoted;
-}
-
-}  // namespace
-
 ProgramFolder::ProgramFolder(const fs::path& distFolder) {
-  static std::atomic<int> serial{0};
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  root_ =
-      fs::temp_directory_path() / ("torvis_batch_" + std::to_string(::getpid()) + "_" +
-                                   std::to_string(serial++) + "_" + (info ? info->name() : "x"));
-  fs::remove_all(root_);
-  fs::create_directories(root_);
   for (const char* item :
        {"torvis-batch", "torvis_tasks.ini", "Materials.mb", "lib", "solvers", "examples"}) {
     const fs::path source = distFolder / item;
@@ -45,33 +19,10 @@ ProgramFolder::ProgramFolder(const fs::path& distFolder) {
   }
 }
 
-ProgramFolder::~ProgramFolder() {
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
-
 ProgramFolder::Run ProgramFolder::batch(const std::vector<std::string>& arguments) const {
-  std::string command = "cd " + shellQuoted(root_.string()) + " && ./torvis-batch";
-  for (const std::string& a : arguments) command += " " + shellQuoted(a);
-  command += " >" + shellQuoted((root_ / "batch.out").string()) + " 2>" +
-             shellQuoted((root_ / "batch.err").string());
-  Run run;
-  const int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = readText(root_ / "batch.out");
-  run.err = readText(root_ / "batch.err");
-  return run;
-}
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
+  const test_support::ProgramOutput run =
+      test_support::runInFolder(root_, "./torvis-batch", arguments, "batch.out", "batch.err");
+  return {run.exitCode, run.out, run.err};
 }
 
 std::vector<std::vector<double>> readCsv(const fs::path& path) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_folder.h"
+
 namespace batch_test {
 
 class ProgramFolder {
@@ -13,11 +15,10 @@ class ProgramFolder {
   /// Copies the program folder built at `distFolder` into a fresh temporary
   /// folder (removed again by the destructor).
   explicit ProgramFolder(const std::filesystem::path& distFolder);
-  ~ProgramFolder();
   ProgramFolder(const ProgramFolder&) = delete;
   ProgramFolder& operator=(const ProgramFolder&) = delete;
 
-  const std::filesystem::path& path() const { return root_; }
+  const std::filesystem::path& path() const { return root_.path(); }
   std::filesystem::path solvers() const { return root_ / "solvers"; }
 
   struct Run {
@@ -30,11 +31,13 @@ class ProgramFolder {
   Run batch(const std::vector<std::string>& arguments) const;
 
  private:
-  std::filesystem::path root_;
+  test_support::TestFolder root_{"batch"};
 };
 
-std::string readText(const std::filesystem::path& path);
-void writeText(const std::filesystem::path& path, const std::string& text);
+inline std::string readText(const std::filesystem::path& path) { return test_support::readFile(path); }
+inline void writeText(const std::filesystem::path& path, const std::string& text) {
+  test_support::writeFile(path, text);
+}
 
 /// Rows of a CSV file after its header line, as numbers.
 std::vector<std::vector<double>> readCsv(const std::filesystem::path& path);

@@ -1,58 +1,19 @@
 #include "solver_run.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <random>
 #include <sstream>
+
+#include "tests/support/program_run.h"
 
 namespace femtest {
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-  std::random_device rd;
-  for (;;) {
-    path_ = fs::temp_directory_path() /
-            ("torvis_fem_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
-    if (fs::create_directory(path_)) break;
-  }
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> readLines(const fs::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 RunResult runProgram(const std::string& program, const fs::path& folder) {
   const fs::path exe = fs::path(TORVIS_DIST_DIR) / "solvers" / program;
-  const std::string cmd =
-      "cd '" + folder.string() + "' && '" + exe.string() + "' > run_stdout.log 2> run_stderr.log";
-  RunResult r;
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = readFile(folder / "run_stdout.log");
-  r.err = readFile(folder / "run_stderr.log");
-  return r;
+  const test_support::ProgramOutput run =
+      test_support::runInFolder(folder, exe, {}, "run_stdout.log", "run_stderr.log");
+  return {run.exitCode, run.out, run.err};
 }
 
 std::vector<NodeResult> readResults(const fs::path& folder) {

@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "fem/exchange_files.h"
+#include "tests/support/test_folder.h"
 
 namespace femtest {
 
 /// A new empty folder under the system's temporary folder, removed at exit.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = test_support::TestFolder;
 
 struct NodeResult {
   double x = 0, y = 0, u = 0, v = 0, phi = 0;
@@ -32,8 +25,8 @@ struct RunResult {
 /// Runs dist/solvers/<program> in `folder`.
 RunResult runProgram(const std::string& program, const std::filesystem::path& folder);
 
-std::string readFile(const std::filesystem::path& path);
-std::vector<std::string> readLines(const std::filesystem::path& path);
+using test_support::readFile;
+using test_support::readLines;
 
 /// DEFORM.TXT joined with the node coordinates of DATA21.TXT.
 std::vector<NodeResult> readResults(const std::filesystem::path& folder);

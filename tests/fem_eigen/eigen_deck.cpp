@@ -1,15 +1,12 @@
 #include "eigen_deck.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "fem/rectangle_deck.h"
+#include "tests/support/program_run.h"
 
 namespace fem_eigen_test {
 
@@ -47,49 +44,19 @@ void writeEigenRequest(const std::filesystem::path& folder, const EigenRequestDe
       << real(r.w2);
 }
 
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
 ScratchFolder freshFolder(const std::string& tag) {
-  static std::atomic<int> counter{0};
-  const auto folder =
-      std::filesystem::temp_directory_path() /
-      ("torvis_eigen_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return ScratchFolder(folder);
+  return ScratchFolder("eigen_" + tag);
 }
 
 ProgramRun runProgram(const std::string& name, const std::filesystem::path& folder) {
   const std::filesystem::path program = std::filesystem::path(TORVIS_DIST_DIR) / "solvers" / name;
-  const std::string command =
-      "cd '" + folder.string() + "' && '" + program.string() + "' > console.out 2> errors.out";
-  ProgramRun run;
-  const int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.console = readText(folder / "console.out");
-  run.errors = readText(folder / "errors.out");
-  return run;
+  const test_support::ProgramOutput run =
+      test_support::runInFolder(folder, program, {}, "console.out", "errors.out");
+  return {run.exitCode, run.out, run.err};
 }
 
 std::string readText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> readLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::istringstream in(readText(file));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return test_support::readFile(file);
 }
 
 std::vector<double> readReals(const std::filesystem::path& file) {

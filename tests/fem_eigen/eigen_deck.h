@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fem/exchange_files.h"
+#include "tests/support/test_folder.h"
 
 namespace fem_eigen_test {
 
@@ -41,21 +42,7 @@ void writeEigenRequest(const std::filesystem::path& folder, const EigenRequestDe
 
 /// A fresh empty folder under the system's temporary folder, removed with
 /// everything in it when the object goes.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ScratchFolder(ScratchFolder&& other) noexcept : path_(std::move(other.path_)) {
-    other.path_.clear();
-  }
-  ~ScratchFolder();
-  operator const std::filesystem::path&() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchFolder = test_support::TestFolder;
 ScratchFolder freshFolder(const std::string& tag);
 
 struct ProgramRun {
@@ -66,8 +53,8 @@ struct ProgramRun {
 /// Runs the installed program `name` (e.g. "modes_axis") in `folder`.
 ProgramRun runProgram(const std::string& name, const std::filesystem::path& folder);
 
+using test_support::readLines;
 std::string readText(const std::filesystem::path& file);
-std::vector<std::string> readLines(const std::filesystem::path& file);
 /// Numbers of a file holding one real a line (D or E exponent).
 std::vector<double> readReals(const std::filesystem::path& file);
 
