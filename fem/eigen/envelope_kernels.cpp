@@ -17,6 +17,24 @@ double rowDot(const EnvelopeMatrix& a, int i, int j) {
   return s;
 }
 
+/// Σ row_i(k)·b(k) over the envelope of row i (k < i): the sum one step of
+/// the forward substitution L·y = b takes off b(i).
+double rowTimesVector(const EnvelopeMatrix& f, int i, const double* b) {
+  const int first = f.first(i);
+  const double* row = f.row(i);
+  double s = 0.0;
+  for (int k = first; k < i; ++k) s += row[k - first] * b[k];
+  return s;
+}
+
+/// b(k) -= row_i(k)·bi over the envelope of row i: one column step of the
+/// back substitution Lᵀ·x = y once x(i) = bi is known.
+void subtractRowMultiple(const EnvelopeMatrix& f, int i, double bi, double* b) {
+  const int first = f.first(i);
+  const double* row = f.row(i);
+  for (int k = first; k < i; ++k) b[k] -= row[k - first] * bi;
+}
+
 }  // namespace
 
 EnvelopeMatrix envelopeWithWidths(const std::vector<int>& widths) {
@@ -67,25 +85,14 @@ void ldltInPlace(EnvelopeMatrix& a, std::vector<double>& pivots) {
 
 bool ldltSolve(const EnvelopeMatrix& f, const std::vector<double>& pivots, double* b) {
   const int n = f.NEQNS;
-  for (int i = 0; i < n; ++i) {
-    const int first = f.first(i);
-    const double* row = f.row(i);
-    double s = 0.0;
-    for (int k = first; k < i; ++k) s += row[k - first] * b[k];
-    b[i] -= s;
-  }
+  for (int i = 0; i < n; ++i) b[i] -= rowTimesVector(f, i, b);
   for (int i = n - 1; i >= 0; --i) {
     if (b[i] == 0.0) continue;
     if (pivots[i] == 0.0) return false;
     b[i] /= pivots[i];
   }
-  for (int i = n - 1; i >= 0; --i) {
-    const double bi = b[i];
-    if (bi == 0.0) continue;
-    const int first = f.first(i);
-    const double* row = f.row(i);
-    for (int k = first; k < i; ++k) b[k] -= row[k - first] * bi;
-  }
+  for (int i = n - 1; i >= 0; --i)
+    if (b[i] != 0.0) subtractRowMultiple(f, i, b[i], b);
   return true;
 }
 
@@ -113,20 +120,10 @@ int choleskyInPlace(EnvelopeMatrix& a) {
 
 void choleskySolve(const EnvelopeMatrix& f, double* b) {
   const int n = f.NEQNS;
-  for (int i = 0; i < n; ++i) {
-    const int first = f.first(i);
-    const double* row = f.row(i);
-    double s = 0.0;
-    for (int k = first; k < i; ++k) s += row[k - first] * b[k];
-    b[i] = (b[i] - s) / f.DIAG[i];
-  }
+  for (int i = 0; i < n; ++i) b[i] = (b[i] - rowTimesVector(f, i, b)) / f.DIAG[i];
   for (int i = n - 1; i >= 0; --i) {
     b[i] /= f.DIAG[i];
-    const double bi = b[i];
-    if (bi == 0.0) continue;
-    const int first = f.first(i);
-    const double* row = f.row(i);
-    for (int k = first; k < i; ++k) b[k] -= row[k - first] * bi;
+    if (b[i] != 0.0) subtractRowMultiple(f, i, b[i], b);
   }
 }
 
