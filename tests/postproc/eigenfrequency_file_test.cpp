@@ -6,19 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 struct TempDir {
+  test_support::TestFolder folder;
   fs::path dir;
-  explicit TempDir(const std::string& name) {
-    dir =
-        fs::temp_directory_path() / ("torvis_postproc_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~TempDir() { fs::remove_all(dir); }
+  explicit TempDir(const std::string& name) : folder("postproc_" + name), dir(folder.path()) {}
   std::string write(const std::string& name, const std::string& text) const {
     std::ofstream(dir / name) << text;
     return (dir / name).string();
