@@ -104,18 +104,31 @@ void connectMaterials(model::Object_2D& model, const std::string& baseFile,
   }
 }
 
-void buildMesh(model::Object_2D& model, const std::string& folder, const std::string& taskType,
-               BatchMessages& messages) {
-  const std::string registry = plugin_host::registryPath(folder);
-  progress("построение разбиения (" +
-           plugin_host::TaskRegistry(registry).value(taskType, plugin_host::kTriangulatorKey) +
-           ")");
+/// Announces "<stage> (<plug-in>)" with the plug-in the task type registers
+/// under `key`, then calls its `entry` on the model with fresh messages;
+/// fails with the plug-in's last message, else `notCalled`, when it could not
+/// be called. Returns when the call started.
+std::chrono::steady_clock::time_point runPlugin(model::Object_2D& model, const std::string& folder,
+                                                const std::string& taskType, const char* key,
+                                                plugin_host::PluginEntry entry,
+                                                const std::string& stage,
+                                                const std::string& notCalled,
+                                                BatchMessages& messages) {
+  progress(stage + " (" +
+           plugin_host::TaskRegistry(plugin_host::registryPath(folder)).value(taskType, key) + ")");
   messages.clear();
   const auto start = std::chrono::steady_clock::now();
   model::Object_2D* variable = &model;
-  if (!plugin_host::runTaskCommand(folder, taskType, plugin_host::kTriangulatorKey,
-                                   plugin_host::PluginEntry::BuildMesh2D, &variable, messages))
-    fail(lastMessage(messages, "триангулятор не вызван"));
+  if (!plugin_host::runTaskCommand(folder, taskType, key, entry, &variable, messages))
+    fail(lastMessage(messages, notCalled));
+  return start;
+}
+
+void buildMesh(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+               BatchMessages& messages) {
+  const auto start = runPlugin(model, folder, taskType, plugin_host::kTriangulatorKey,
+                               plugin_host::PluginEntry::BuildMesh2D, "построение разбиения",
+                               "триангулятор не вызван", messages);
   if (model.Nodes.Count() <= 1 || model.Elements.Count() <= 1)
     fail(lastMessage(messages, "разбиение не построено"));
   const int nodes = model.Nodes.Count() - 1;
@@ -179,16 +192,9 @@ void solve(model::Object_2D& model, const std::string& folder, const std::string
            BatchMessages& messages) {
   const std::string solvers = plugin_host::solversFolder(folder);
   removeOldResults(solvers);
-  progress("расчёт (" +
-           plugin_host::TaskRegistry(plugin_host::registryPath(folder))
-               .value(taskType, plugin_host::kSolverKey) +
-           ")");
-  messages.clear();
-  const auto start = std::chrono::steady_clock::now();
-  model::Object_2D* variable = &model;
-  if (!plugin_host::runTaskCommand(folder, taskType, plugin_host::kSolverKey,
-                                   plugin_host::PluginEntry::Solve2D, &variable, messages))
-    fail(lastMessage(messages, "решатель не вызван"));
+  const auto start =
+      runPlugin(model, folder, taskType, plugin_host::kSolverKey, plugin_host::PluginEntry::Solve2D,
+                "расчёт", "решатель не вызван", messages);
   for (const auto& m : messages.shown())
     if (m.caption == kSolverCaption || m.caption == kSolverWriteCaption)
       fail(m.caption + ": " + m.text);
