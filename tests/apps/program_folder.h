@@ -34,7 +34,9 @@ class ProgramFolder {
   test_support::TestFolder root_{"batch"};
 };
 
-inline std::string readText(const std::filesystem::path& path) { return test_support::readFile(path); }
+inline std::string readText(const std::filesystem::path& path) {
+  return test_support::readFile(path);
+}
 inline void writeText(const std::filesystem::path& path, const std::string& text) {
   test_support::writeFile(path, text);
 }

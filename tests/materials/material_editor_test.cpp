@@ -41,9 +41,7 @@ class MaterialEditor : public ::testing::Test {
     if (!QApplication::instance()) new QApplication(argc, argv);
   }
 
-  void SetUp() override {
-    path = dir / "Materials.mb";
-  }
+  void SetUp() override { path = dir / "Materials.mb"; }
   void TearDown() override { editor.reset(); }
 
   void makeBase(const std::vector<MaterialRecord>& records) {

@@ -45,9 +45,7 @@ MaterialRecord named(const std::string& name, double density = 1000.0) {
 
 class MaterialBase : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path = dir / "Materials.mb";
-  }
+  void SetUp() override { path = dir / "Materials.mb"; }
 
   // A base holding the given records, written through the encoder.
   void makeBase(const std::vector<MaterialRecord>& records) {
