@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_plugins.h"
 #include "tests/support/test_folder.h"
 
 using platform::RecordingMessages;
@@ -10,10 +11,6 @@ using test_support::TestFolder;
 using test_support::writeFile;
 
 namespace {
-
-std::string testPlugin(const std::string& name) {
-  return std::string(TEST_PLUGIN_DIR) + "/" + name;
-}
 
 /// A model with three mesh nodes after the placeholder.
 void addNodes(model::Object_2D& m) {

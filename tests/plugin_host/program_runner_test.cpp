@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_plugins.h"
 #include "tests/support/test_folder.h"
 
 using platform::RecordingMessages;
@@ -9,10 +10,6 @@ using test_support::TestFolder;
 using test_support::writeScript;
 
 namespace {
-
-std::string testPlugin(const std::string& name) {
-  return std::string(TEST_PLUGIN_DIR) + "/" + name;
-}
 
 TEST(RunAndWait, ReturnsTheExitCodeOrMinusOne) {
   TestFolder dir;

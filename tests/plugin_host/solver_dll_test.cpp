@@ -1,24 +1,14 @@
 #include "plugin_host/solver_dll.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "model/object_2d.h"
 #include "plugin_host/plugin_command.h"
+#include "test_plugins.h"
+#include "tests/support/loaded_library.h"
 #include "tests/support/test_folder.h"
 
 namespace {
-
-std::string testPlugin(const std::string& name) {
-  return std::string(TEST_PLUGIN_DIR) + "/" + name;
-}
-
-bool isLoaded(const std::string& path) {
-  void* h = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-  if (h == nullptr) return false;
-  ::dlclose(h);
-  return true;
-}
 
 struct IdentityCase {
   const char* file;
@@ -51,7 +41,7 @@ TEST_P(WrapperIdentity, QueriesTheEntriesAndUnloadsAfterwards) {
     EXPECT_EQ(std::to_string(dll.VerMajor()) + "." + std::to_string(dll.VerMinor()), c.version);
     EXPECT_EQ(dll.Description(), c.description);
   }
-  EXPECT_FALSE(isLoaded(path));
+  EXPECT_FALSE(test_support::isLibraryLoaded(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +68,7 @@ TEST(Wrapper, ExceptionsOfSolveAndMeshAreDiscardedAndTheDirectoryIsRestored) {
   // The entries ran with the solvers folder as the current directory.
   EXPECT_TRUE(std::filesystem::exists(solvers / "solve_called.txt"));
   EXPECT_TRUE(std::filesystem::exists(solvers / "mesh_called.txt"));
-  EXPECT_FALSE(isLoaded(testPlugin("throwing_solver.slv")));
+  EXPECT_FALSE(test_support::isLibraryLoaded(testPlugin("throwing_solver.slv")));
 }
 
 TEST(Wrapper, MissingEntriesDoNothingAndTheLibraryIsUnloaded) {
@@ -90,7 +80,7 @@ TEST(Wrapper, MissingEntriesDoNothingAndTheLibraryIsUnloaded) {
         plugin_host::PluginEntry::SetOptions, plugin_host::PluginEntry::SetConfiguration}) {
     EXPECT_TRUE(plugin_host::callPluginEntry(testPlugin("meshgen_only.slv"),
                                              solvers.path().string(), entry, &ref));
-    EXPECT_FALSE(isLoaded(testPlugin("meshgen_only.slv")));
+    EXPECT_FALSE(test_support::isLibraryLoaded(testPlugin("meshgen_only.slv")));
   }
 }
 

@@ -2,7 +2,6 @@
 // host's wrapper with a fresh folder as the "solvers" folder: first with
 // stand-in programs that answer with known values, then with the real
 // solver programs when they have been built.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include "platform/ini_file.h"
 #include "plugin_host/plugin_command.h"
 #include "plugin_host/solver_dll.h"
+#include "tests/support/loaded_library.h"
 #include "tests/support/test_folder.h"
 
 using platform::RecordingMessages;
@@ -31,13 +31,6 @@ namespace {
 
 std::string plugin(const std::string& name) {
   return std::string(TORVIS_SOLVERS_DIR) + "/" + name + ".slv";
-}
-
-bool isLoaded(const std::string& path) {
-  void* h = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-  if (h == nullptr) return false;
-  ::dlclose(h);
-  return true;
 }
 
 struct Member {
@@ -78,7 +71,7 @@ TEST_P(PluginIdentity, AnswersAsASolverOfDimensionTwo) {
     EXPECT_EQ(dll.VerMinor(), 0);
     EXPECT_FALSE(dll.Description().empty());
   }
-  EXPECT_FALSE(isLoaded(path));
+  EXPECT_FALSE(test_support::isLibraryLoaded(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, PluginIdentity, ::testing::ValuesIn(kMembers),
@@ -159,7 +152,7 @@ TEST_F(SolverFamily, EveryMemberRunsItsProgramAndStoresItsAnswer) {
     }
     EXPECT_TRUE(std::filesystem::exists(solvers / "grusf.txt"));
     EXPECT_EQ(std::filesystem::exists(solvers / "Debug2.txt"), !member.eigen);
-    EXPECT_FALSE(isLoaded(plugin(member.plugin)));
+    EXPECT_FALSE(test_support::isLibraryLoaded(plugin(member.plugin)));
   }
 }
 
