@@ -12,6 +12,7 @@
 
 #include "frontend/main_window.h"
 #include "qt_test_app.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 
 // A private program folder with copies of the named solvers-folder files.
 struct PrivateProgramFolder {
+  test_support::TestFolder scratch{"compute"};
   fs::path folder;
   bool complete = true;
   std::string missing;
@@ -30,8 +32,7 @@ struct PrivateProgramFolder {
         missing = needed;
         return;
       }
-    folder = fs::temp_directory_path() / ("torvis_compute_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    folder = scratch.path();
     fs::create_directories(folder / "solvers");
     for (const char* file : files)
       fs::copy_file(dist / "solvers" / file, folder / "solvers" / file);
@@ -39,9 +40,6 @@ struct PrivateProgramFolder {
     fs::create_directory_symlink(dist / "lib", folder / "lib");
     fs::copy_file(fs::path(TORVIS_SOURCE_DIR) / "data" / "Materials.mb", folder / "Materials.mb");
     std::ofstream(folder / "torvis_tasks.ini") << registry;
-  }
-  ~PrivateProgramFolder() {
-    if (!folder.empty()) fs::remove_all(folder);
   }
 };
 

@@ -37,16 +37,16 @@
 #include "platform/text_encoding.h"
 #include "plugin_host/plugin_contract.h"
 #include "qt_test_app.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using frontend::TMainWindow;
 
-fs::path freshFolder(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("torvis_frontend_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+/// A program folder with an empty "solvers" folder and one task type.
+test_support::TestFolder freshFolder(const std::string& name) {
+  test_support::TestFolder dir("frontend_" + name);
   fs::create_directories(dir / "solvers");
   std::ofstream(dir / "torvis_tasks.ini")
       << "[Плоская задача]\nTriangulator=\nSolver=\nPostprocessor=\n";
@@ -54,6 +54,7 @@ fs::path freshFolder(const std::string& name) {
 }
 
 struct Program {
+  test_support::TestFolder scratch;
   fs::path folder;
   model::Object_2D model;
   frontend::EditingState state;
@@ -63,7 +64,7 @@ struct Program {
   std::optional<QColor> colorAnswer;
   std::unique_ptr<TMainWindow> window;
 
-  explicit Program(const std::string& name) : folder(freshFolder(name)) {
+  explicit Program(const std::string& name) : scratch(freshFolder(name)), folder(scratch.path()) {
     frontend::ProgramContext c;
     c.model = &model;
     c.state = &state;
@@ -78,10 +79,7 @@ struct Program {
     window = std::make_unique<TMainWindow>(c);
     window->createViewPorts();
   }
-  ~Program() {
-    window.reset();
-    fs::remove_all(folder);
-  }
+  ~Program() { window.reset(); }
   void square() {
     model.Vertices.add(0, 0, 0);
     model.Vertices.add(10, 0, 0);
@@ -475,7 +473,8 @@ TEST(MainWindow, TaskTypeChoiceRereadsTheRegistryAndKeepsTheName) {
 }
 
 TEST(MainWindow, WithoutTaskTypesTheStartAsksAndNoEndsIt) {
-  const fs::path folder = freshFolder("notasks");
+  const test_support::TestFolder scratch = freshFolder("notasks");
+  const fs::path& folder = scratch.path();
   fs::remove(folder / "torvis_tasks.ini");
   model::Object_2D model;
   frontend::EditingState state;
@@ -497,7 +496,6 @@ TEST(MainWindow, WithoutTaskTypesTheStartAsksAndNoEndsIt) {
   EXPECT_EQ(messages.entries[0].caption, "TORVIS 7");
   EXPECT_EQ(messages.entries[0].text,
             "В системе отсутсвуют описания задач. Перейти к конфигурированию решателей?");
-  fs::remove_all(folder);
 }
 
 TEST(MainWindow, ViewMenuBringsAClosedViewportBack) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "qt_test_app.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -22,13 +23,9 @@ std::string readFile(const fs::path& path) {
 }
 
 struct Folder {
-  fs::path dir;
-  Folder() {
-    dir = fs::temp_directory_path() / ("torvis_ppparams_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "solvers");
-  }
-  ~Folder() { fs::remove_all(dir); }
+  test_support::TestFolder scratch{"ppparams"};
+  fs::path dir = scratch.path();
+  Folder() { fs::create_directories(dir / "solvers"); }
 };
 
 // Each number right-aligned in 5 characters, one per line.

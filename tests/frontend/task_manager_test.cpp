@@ -12,6 +12,7 @@
 
 #include "platform/ini_file.h"
 #include "qt_test_app.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -23,14 +24,12 @@ TEST(TaskManager, FileDateWithoutLeadingZeros) {
 }
 
 struct Folder {
-  fs::path dir;
+  test_support::TestFolder scratch{"taskmanager"};
+  fs::path dir = scratch.path();
   explicit Folder(const std::string& registry) {
-    dir = fs::temp_directory_path() / ("torvis_taskmanager_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     fs::create_directories(dir / "solvers");
     std::ofstream(dir / "torvis_tasks.ini") << registry;
   }
-  ~Folder() { fs::remove_all(dir); }
 };
 
 TEST(TaskManager, ListsTaskTypesInFileOrderAndManagesThem) {
