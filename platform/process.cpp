@@ -81,6 +81,9 @@ int runAndWait(const std::string& file, const std::string& parameters, const std
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (!hooks.errorOutput.empty())  // opened before the change of folder: relative to ours
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, hooks.errorOutput.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);

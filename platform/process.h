@@ -21,6 +21,10 @@ struct WaitHooks {
   std::function<void()> pumpEvents;  ///< dispatches pending window events; may be empty
   std::function<bool()> isClosing;   ///< true once the application is closing; may be empty
   std::chrono::milliseconds pollInterval{20};
+  /// When not empty: the file (relative to the caller's current directory)
+  /// that receives the program's standard error, replaced on every start.
+  /// Otherwise the program shares the caller's standard error.
+  std::string errorOutput;
 };
 
 /// Starts `file` with the blank-separated words of `parameters` as its

@@ -87,6 +87,23 @@ TEST(RunSolver, ProgramEndingWithAnErrorIsReportedAndNoNodeChanges) {
   }
 }
 
+// The reason a solver program gives on its standard error for stopping is
+// shown under the failure message, so that the user learns what to mend.
+TEST(RunSolver, ReasonTheProgramGivesIsShownUnderTheMessage) {
+  TestFolder dir;
+  writeScript(dir / "planeharm",
+              ": > DEFORM.TXT; echo 'reading' >&2;"
+              " echo 'Input error: GRVF.TXT line 2: the normal of node 7 is zero' >&2; exit 1");
+  model::Object_2D m;
+  test_support::buildExchangeModel(m, false);
+  RecordingMessages messages;
+  inFolder(dir, [&] { solver_plugins::runSolver(m, SolverKind::PlaneHarm, {}, messages); });
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].caption, "TORVIS решатель");
+  EXPECT_EQ(messages.entries[0].text,
+            "Ошибка выполнения\nInput error: GRVF.TXT line 2: the normal of node 7 is zero");
+}
+
 TEST(RunSolver, InputThatCannotBeWrittenDoesNotStartTheProgram) {
   TestFolder dir;
   writeScript(dir / "static_axis", "echo ran > ran.txt");
