@@ -75,6 +75,21 @@ PlanarDomain seedOnEdge() {
   return d;
 }
 
+PlanarDomain seedAtCorner() {
+  PlanarDomain d = unitSquare(0.1);
+  d.seeds[0].at = {1, 1};
+  return d;
+}
+
+PlanarDomain seedAtCrackTip() {
+  // Edge 5 is a crack from vertex 6 on edge 1 to vertex 5, where the point is.
+  PlanarDomain d = unitSquare(0.1);
+  d.vertices.push_back({{0.5, 0.5}, 5});
+  d.vertices.push_back({{0.5, 0.0}, 6});
+  d.edges.push_back({4, 5, 5, false, {}});
+  return d;
+}
+
 PlanarDomain coincident() {
   PlanarDomain d = unitSquare(0.1);
   d.vertices.push_back({{1, 1}, 5});
@@ -150,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"only holes", onlyHoles, Kind::NoArea, "ни одной области"},
         HostileCase{"no seeds", noSeeds, Kind::NoArea, "ни одной области"},
         HostileCase{"seed on edge", seedOnEdge, Kind::SeedOnBoundary, "на ребре"},
+        HostileCase{"seed at corner", seedAtCorner, Kind::SeedOnBoundary, "в вершине"},
+        HostileCase{"seed at crack tip", seedAtCrackTip, Kind::SeedOnBoundary, "в вершине"},
         HostileCase{"coincident", coincident, Kind::CoincidentVertices, "Вершины 3 и 5 совпадают"},
         HostileCase{"missing vertex", missingVertex, Kind::BadInput, "Ребро 3"},
         HostileCase{"degenerate edge", degenerateEdge, Kind::BadInput, "Ребро 5"},

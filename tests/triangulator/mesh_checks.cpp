@@ -45,6 +45,54 @@ std::vector<int> edgeUse(const PlainMesh& m) {
   return use;
 }
 
+namespace {
+
+/// Whether p lies on the segment ab, within a relative tolerance.
+bool onSegment(const Point& p, const Point& a, const Point& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
+  const double cross = (p.x - a.x) * dy - (p.y - a.y) * dx;
+  const double tol = 1e-9;
+  return t >= -tol && t <= 1 + tol && std::fabs(cross) <= tol * len2;
+}
+
+}  // namespace
+
+std::string markFault(const PlainMesh& m, const PlanarDomain& d) {
+  int areas = 0;
+  for (const auto& s : d.seeds) areas += s.isHole ? 0 : 1;
+  std::vector<int> sideRegion(m.edges.size(), 0);
+  for (std::size_t k = 0; k < m.triangles.size(); ++k) {
+    const auto& t = m.triangles[k];
+    if (t.region > areas) return "triangle " + std::to_string(k) + ": area number too large";
+    for (int e : t.e) {
+      int& r = sideRegion[static_cast<std::size_t>(e)];
+      if (r != 0 && r != t.region && m.edges[static_cast<std::size_t>(e)].mark == 0)
+        return "edge " + std::to_string(e) + " between two areas has mark 0";
+      r = t.region;
+    }
+  }
+  for (std::size_t i = 0; i < m.edges.size(); ++i) {
+    const auto& e = m.edges[i];
+    const Point& a = m.nodes[static_cast<std::size_t>(e.a)];
+    const Point& b = m.nodes[static_cast<std::size_t>(e.b)];
+    for (const DomainEdge& g : d.edges) {
+      if (g.isBezier) continue;
+      const Point& p = d.vertices[static_cast<std::size_t>(g.start)].at;
+      const Point& q = d.vertices[static_cast<std::size_t>(g.end)].at;
+      const bool lies = onSegment(a, p, q) && onSegment(b, p, q);
+      if (lies && e.mark != g.id)
+        return "edge " + std::to_string(i) + " lies on domain edge " + std::to_string(g.id) +
+               " but has mark " + std::to_string(e.mark);
+      if (!lies && e.mark == g.id)
+        return "edge " + std::to_string(i) + " has mark " + std::to_string(g.id) +
+               " but is off that edge";
+    }
+  }
+  return "";
+}
+
 std::string structuralFault(const PlainMesh& m, const PlanarDomain& d) {
   const int n = static_cast<int>(m.nodes.size());
   if (n < static_cast<int>(d.vertices.size())) return "fewer nodes than domain vertices";

@@ -24,6 +24,7 @@ PlainMesh meshOrFail(const PlanarDomain& d, MeshOptions options = {}) {
   MeshOutcome out = meshDomain(d, options);
   EXPECT_FALSE(out.failure) << out.failure->text;
   EXPECT_EQ(structuralFault(out.mesh, d), "");
+  EXPECT_EQ(markFault(out.mesh, d), "");
   return out.mesh;
 }
 
