@@ -78,6 +78,8 @@ std::string helpText() {
      колебаний;
   5. пишет в ПАПКУ (по умолчанию ИМЯ_results в текущей папке):
        ИМЯ.vtk                       сетка и узловые U, V, Phi (ParaView, VTK legacy);
+                                     частота расчёта (строка 3 DATA1.TXT) в
+                                     FIELD-данных omega, frequency_Hz;
        ИМЯ_mode01_<f>Hz.vtk, ...     по файлу на форму колебаний (частота в имени
                                      и в FIELD-данных omega, frequency_Hz);
        ИМЯ.csv                       узлы: номер, x, y, U, V, Phi (для форм: по

@@ -229,8 +229,13 @@ void writeStatic(const model::Object_2D& model, const std::string& folder, const
   const NodalValues values = takeNodalValues(model);
   checkFinite(values, "результаты");
   checkPlausible(model, values);
+  // The frequency the solver program ran at (0 for a static run) goes with
+  // the results, so that files of a frequency sweep can be told apart.
+  std::vector<std::pair<std::string, double>> fieldData;
+  if (const auto omega = readRunAngularFrequency(plugin_host::solversFolder(folder) + "DATA1.TXT"))
+    fieldData = {{"omega", *omega}, {"frequency_Hz", *omega / (2 * M_PI)}};
   makeFolder(out);
-  writeVtk(out + stem + ".vtk", model, values, title, {});
+  writeVtk(out + stem + ".vtk", model, values, title, fieldData);
   progress("записан " + out + stem + ".vtk");
   writeNodalCsv(out + stem + ".csv", model, {values});
   progress("записан " + out + stem + ".csv");

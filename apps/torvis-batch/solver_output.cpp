@@ -1,6 +1,7 @@
 #include "solver_output.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,19 @@ std::optional<std::vector<double>> readAngularFrequencies(const std::string& pat
     omegas.push_back(*value);
   }
   return omegas;
+}
+
+std::optional<double> readRunAngularFrequency(const std::string& path) {
+  std::ifstream in = openCaseless(path);
+  std::string line;
+  for (int k = 0; k < 3; ++k)
+    if (!std::getline(in, line)) return std::nullopt;
+  std::istringstream fields(line);
+  std::string first;
+  if (!(fields >> first)) return std::nullopt;
+  const auto value = fortranReal(first);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
 }
 
 int countNodalResultLines(const std::string& path) {

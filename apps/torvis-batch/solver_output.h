@@ -19,6 +19,11 @@ void removeOldResults(const std::string& solversFolder);
 /// Nothing when the file cannot be opened.
 std::optional<std::vector<double>> readAngularFrequencies(const std::string& path);
 
+/// The angular frequency of a run: the first number on line 3 of the
+/// solver programs' parameter file DATA1.TXT (rad/s, 0 for a static run).
+/// Nothing when the file cannot be opened or that line holds no number.
+std::optional<double> readRunAngularFrequency(const std::string& path);
+
 /// Lines of a nodal result file that hold a node number and three reals
 /// (the harmonic programs' DEFORM.TXT); 0 when the file cannot be opened.
 int countNodalResultLines(const std::string& path);

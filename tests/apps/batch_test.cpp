@@ -227,6 +227,38 @@ TEST(Batch, ElasticBlockUnderTensionInPlaneStrain) {
   }
 }
 
+/// The value of a one-number array `name` in the FIELD block of a VTK
+/// legacy file, or NaN when there is none.
+double vtkFieldValue(const std::string& vtk, const std::string& name) {
+  const std::string key = "\n" + name + " 1 1 double\n";
+  const auto at = vtk.find(key);
+  return at == std::string::npos ? std::nan("") : std::stod(vtk.substr(at + key.size()));
+}
+
+TEST(Batch, HarmonicResultRecordsTheFrequencyOfTheRun) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planeharm.slv",
+                "solvers/planeharm");
+  // The steel block of the tension test driven at 1 kHz, far below its first
+  // resonance (tens of kHz), so the run succeeds; the VTK file carries the
+  // angular frequency the plane harmonic parameters give and that over 2 pi.
+  const ProgramFolder folder(kDist);
+  model::Object_2D m;
+  rectangle(m, 0.02, 0.01, "Сталь", false);
+  prescribeV(m, 1, 0.0);
+  prescribeU(m, 4, 0.0);
+  model::EdgeProps& right = m.Edges.get(2)->Props;
+  right.SigmaNKind = 1;
+  right.SigmaN_s1 = right.SigmaN_s2 = 1e6;
+  save(m, folder, "block.sdo");
+  const double omega = 2000 * M_PI;
+  writeText(folder.solvers() / "plane_param.ini", "0\r\n3\r\n 0.62831853071796D+04\r\n");
+  const auto run = folder.batch({"block.sdo", "--task", kHarmPlane, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string vtk = readText(folder.path() / "res" / "block.vtk");
+  EXPECT_NEAR(vtkFieldValue(vtk, "omega"), omega, 1e-9 * omega);
+  EXPECT_NEAR(vtkFieldValue(vtk, "frequency_Hz"), 1000.0, 1e-9);
+}
+
 TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
                 "solvers/modes_axis");
