@@ -9,9 +9,18 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
     error = "не указан файл модели (см. --help)";
     return std::nullopt;
   }
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    a.mode = BatchArguments::Mode::Help;
-    return a;
+  // --help anywhere wins, as a user adds it to a command that went wrong;
+  // only a value of --task, --out or --materials is not taken for it.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool takesValue = args[i] == "--task" || args[i] == "--out" || args[i] == "--materials";
+    if (takesValue) {
+      ++i;
+      continue;
+    }
+    if (args[i] == "--help" || args[i] == "-h") {
+      a.mode = BatchArguments::Mode::Help;
+      return a;
+    }
   }
   if (args[0] == "--summary") {
     if (args.size() != 2) {

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BatchCommandLine,
     ::testing::Values(
         CommandCase{"help", {"--help"}, 0, "--task"},
+        CommandCase{"help_after_other_arguments", {"m.sdo", "--task", "X", "-h"}, 0, "--summary"},
+        CommandCase{"help_with_summary", {"--summary", "--help"}, 0, "--materials"},
         CommandCase{"summary", {"--summary", "examples/disc.sdo"}, 0, "Вершин: 4"},
         CommandCase{"no_arguments", {}, 2, "не указан файл модели"},
         CommandCase{"no_task", {"m.sdo"}, 2, "не указан тип задачи"},
