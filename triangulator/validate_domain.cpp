@@ -20,6 +20,12 @@ bool usable(const Point& p) {
   return usable(p.x) && usable(p.y);
 }
 
+/// What is wrong with coordinates that are not usable, for messages.
+std::string whyUnusable(const Point& p) {
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y);
+  return finite ? " (по модулю больше 1e60)" : " (не число)";
+}
+
 MeshFailure fail(MeshFailure::Kind kind, std::string text) {
   return MeshFailure{kind, std::move(text) + " Разбиение не построено."};
 }
@@ -31,8 +37,8 @@ std::optional<MeshFailure> validateDomain(const PlanarDomain& domain) {
   const int vertexCount = static_cast<int>(domain.vertices.size());
   for (const DomainVertex& v : domain.vertices) {
     if (!usable(v.at))
-      return fail(Kind::BadInput,
-                  "Вершина " + std::to_string(v.id) + " имеет недопустимые координаты.");
+      return fail(Kind::BadInput, "Вершина " + std::to_string(v.id) +
+                                      " имеет недопустимые координаты" + whyUnusable(v.at) + ".");
   }
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   for (std::size_t i = 0; i < domain.vertices.size(); ++i) {
@@ -56,7 +62,9 @@ std::optional<MeshFailure> validateDomain(const PlanarDomain& domain) {
                       std::to_string(domain.vertices[static_cast<std::size_t>(e.start)].id) + ".");
     if (e.isBezier && (!usable(e.bezier.c1) || !usable(e.bezier.c2)))
       return fail(Kind::BadInput, "Управляющие точки кривой ребра " + std::to_string(e.id) +
-                                      " имеют недопустимые координаты.");
+                                      " имеют недопустимые координаты" +
+                                      whyUnusable(usable(e.bezier.c1) ? e.bezier.c2 : e.bezier.c1) +
+                                      ".");
   }
   // Two vertices at one place: sort by coordinates, compare neighbours.
   std::vector<int> order(domain.vertices.size());
@@ -79,8 +87,8 @@ std::optional<MeshFailure> validateDomain(const PlanarDomain& domain) {
   }
   for (const RegionSeed& s : domain.seeds) {
     if (!usable(s.at))
-      return fail(Kind::BadInput,
-                  "Точка области \"" + s.name + "\" имеет недопустимые координаты.");
+      return fail(Kind::BadInput, "Точка области \"" + s.name + "\" имеет недопустимые координаты" +
+                                      whyUnusable(s.at) + ".");
   }
   const bool anyArea = std::any_of(domain.seeds.begin(), domain.seeds.end(),
                                    [](const RegionSeed& s) { return !s.isHole; });
