@@ -121,7 +121,9 @@ MeshFailure tooFine(int maxNodes, const Busiest& busiest, bool duringRefinement)
               ? "площадь элемента по умолчанию в параметрах триангулятора (её берёт область \"" +
                     busiest.name + "\")"
               : "наибольшую площадь элемента области \"" + busiest.name + "\"";
-  text += duringRefinement ? " или уменьшите наименьший угол в параметрах триангулятора." : ".";
+  text += duringRefinement ? " или уменьшите наименьший угол в параметрах триангулятора; столько "
+                             "узлов может требовать и очень узкое место геометрии."
+                           : ".";
   return refusal(MeshFailure::Kind::TooFine, text);
 }
 

@@ -199,5 +199,22 @@ TEST(HostileOptions, TinyDefaultSizeBlamesTheOptionsNotTheArea) {
       << out.failure->text;
 }
 
+TEST(HostileOptions, NarrowStripThatOutgrowsTheNodeLimitPointsAtTheGeometry) {
+  // A strip 10 long and 1e-6 wide: its size bound asks for one element, but
+  // the angle bound needs elements about as wide as the strip, some 1e7 of
+  // them. The limit is lowered so that the test stays quick.
+  PlanarDomain d;
+  addPolygon(d, {{0, 0}, {10, 0}, {10, 1e-6}, {0, 1e-6}});
+  d.seeds.push_back(area(5, 5e-7, 1.0, "Полоса"));
+  MeshOptions options;
+  options.maxNodes = 20000;
+  const MeshOutcome out = meshDomain(d, options);
+  ASSERT_TRUE(out.failure);
+  EXPECT_EQ(out.failure->kind, Kind::TooFine);
+  for (const char* fragment : {"более 20000 узлов", "области \"Полоса\"", "наименьший угол",
+                               "очень узкое место геометрии"})
+    EXPECT_NE(out.failure->text.find(fragment), std::string::npos) << out.failure->text;
+}
+
 }  // namespace
 }  // namespace mesher::testing
