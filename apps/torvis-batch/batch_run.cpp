@@ -1,6 +1,7 @@
 #include "batch_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -213,10 +214,33 @@ std::string outputFolder(const BatchArguments& arguments) {
   return fs::absolute(folder).string() + "/";
 }
 
-void makeFolder(const std::string& out) {
+/// Whether `name` is a mode file this driver writes for `stem`:
+/// <stem>_modeNN_<frequency>Hz.vtk.
+bool isModeFile(const std::string& name, const std::string& stem) {
+  const std::string head = stem + "_mode";
+  if (name.rfind(head, 0) != 0 || name.size() < head.size() + 8) return false;
+  std::size_t i = head.size();
+  const std::size_t digits = i;
+  while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+  return i - digits >= 2 && name[i] == '_' && name.compare(name.size() - 6, 6, "Hz.vtk") == 0;
+}
+
+/// Makes the results folder and removes the mode files and eigenfrequency
+/// list an earlier run of the same model left there, so that the folder
+/// holds one run's modes only (a run with fewer modes, or a static run,
+/// would leave stale ones).
+void makeFolder(const std::string& out, const std::string& stem) {
   std::error_code ec;
   fs::create_directories(out, ec);
   if (!fs::is_directory(out, ec)) fail("не удаётся создать папку результатов " + out);
+  std::vector<fs::path> stale;
+  for (const auto& entry : fs::directory_iterator(out, ec))
+    if (entry.is_regular_file(ec) && (isModeFile(entry.path().filename().string(), stem) ||
+                                      entry.path().filename() == stem + "_eigenfrequencies.csv"))
+      stale.push_back(entry.path());
+  for (const fs::path& file : stale)
+    if (!fs::remove(file, ec) && ec)
+      fail("не удаётся удалить прежний результат " + file.string() + ": " + ec.message());
 }
 
 void writeStatic(const model::Object_2D& model, const std::string& folder, const std::string& out,
@@ -234,7 +258,7 @@ void writeStatic(const model::Object_2D& model, const std::string& folder, const
   std::vector<std::pair<std::string, double>> fieldData;
   if (const auto omega = readRunAngularFrequency(plugin_host::solversFolder(folder) + "DATA1.TXT"))
     fieldData = {{"omega", *omega}, {"frequency_Hz", *omega / (2 * M_PI)}};
-  makeFolder(out);
+  makeFolder(out, stem);
   writeVtk(out + stem + ".vtk", model, values, title, fieldData);
   progress("записан " + out + stem + ".vtk");
   writeNodalCsv(out + stem + ".csv", model, {values});
@@ -256,7 +280,7 @@ void writeModes(model::Object_2D& model, const std::string& folder, const std::s
     sets.push_back(takeNodalValues(model));
     checkFinite(sets.back(), "формы колебаний");
   }
-  makeFolder(out);
+  makeFolder(out, stem);
   writeEigenfrequencyCsv(out + stem + "_eigenfrequencies.csv", *omegas);
   progress("собственных частот: " + std::to_string(omegas->size()) + "; записан " + out + stem +
            "_eigenfrequencies.csv");

@@ -261,6 +261,32 @@ TEST(Batch, HarmonicResultRecordsTheFrequencyOfTheRun) {
   EXPECT_NEAR(vtkFieldValue(vtk, "frequency_Hz"), 1000.0, 1e-9);
 }
 
+TEST(Batch, ModeFilesOfAnEarlierRunAreRemovedOthersKept) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planeharm.slv",
+                "solvers/planeharm");
+  // The results folder holds the mode files of an earlier eigenfrequency run
+  // of the same model: after a static run they would pass for its modes.
+  const ProgramFolder folder(kDist);
+  model::Object_2D m;
+  rectangle(m, 0.02, 0.01, "Сталь", false);
+  prescribeV(m, 1, 0.0);
+  prescribeU(m, 4, 0.0);
+  save(m, folder, "block.sdo");
+  fs::create_directories(folder.path() / "res");
+  const char* stale[] = {"block_mode01_1234.5Hz.vtk", "block_mode12_7e+04Hz.vtk",
+                         "block_eigenfrequencies.csv"};
+  const char* kept[] = {"notes_mode01_5Hz.vtk", "block_mode1_5Hz.vtk", "block_modeXY_5Hz.vtk",
+                        "block_mode01_5Hz.vtk.bak"};
+  for (const char* name : stale) writeText(folder.path() / "res" / name, "old\n");
+  for (const char* name : kept) writeText(folder.path() / "res" / name, "mine\n");
+  writeText(folder.solvers() / "plane_param.ini", "0\r\n3\r\n 0.00000000000000E+00\r\n");
+  const auto run = folder.batch({"block.sdo", "--task", kHarmPlane, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(folder.path() / "res" / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder.path() / "res" / name)) << name;
+  EXPECT_TRUE(fs::exists(folder.path() / "res" / "block.vtk"));
+}
+
 TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
                 "solvers/modes_axis");
