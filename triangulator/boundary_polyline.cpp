@@ -1,10 +1,74 @@
 #include "triangulator/boundary_polyline.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <numeric>
+#include <utility>
 
 #include "triangulator/bezier_curve.h"
 
 namespace mesher {
+namespace {
+
+/// Relative distance (to the piece's length) within which a point counts as
+/// lying on a piece.
+constexpr double kOnPiece = 1e-9;
+
+/// The points of `line` on the inside of `piece` (within kOnPiece of it,
+/// not at its ends) as (position along the piece 0..1, point index), in
+/// order. `byX` lists the point indices sorted by x.
+std::vector<std::pair<double, int>> pointsOnPiece(const BoundaryPolyline& line,
+                                                  const BoundaryPiece& piece,
+                                                  const std::vector<int>& byX) {
+  std::vector<std::pair<double, int>> on;
+  const Point& a = line.points[static_cast<std::size_t>(piece.a)];
+  const Point& b = line.points[static_cast<std::size_t>(piece.b)];
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0)) return on;
+  const double tol = kOnPiece * length;
+  auto xOf = [&](int i) { return line.points[static_cast<std::size_t>(i)].x; };
+  auto first = std::lower_bound(byX.begin(), byX.end(), std::min(a.x, b.x) - tol,
+                                [&](int i, double x) { return xOf(i) < x; });
+  for (auto it = first; it != byX.end() && xOf(*it) <= std::max(a.x, b.x) + tol; ++it) {
+    if (*it == piece.a || *it == piece.b) continue;
+    const Point& p = line.points[static_cast<std::size_t>(*it)];
+    const double along = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (length * length);
+    const double off = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
+    if (off <= tol && along > kOnPiece && along < 1 - kOnPiece) on.push_back({along, *it});
+  }
+  std::sort(on.begin(), on.end());
+  return on;
+}
+
+/// Cuts every piece at the points lying on it. A point exactly on a piece
+/// would split its constraint anyway; one a rounding error off it (a vertex
+/// typed in at the middle of a slanted edge) would leave the refinement a
+/// constraint whose midpoint is that very point, which it cannot handle.
+void cutAtPointsOnPieces(BoundaryPolyline& line) {
+  std::vector<int> byX(line.points.size());
+  std::iota(byX.begin(), byX.end(), 0);
+  std::sort(byX.begin(), byX.end(), [&](int i, int j) {
+    return line.points[static_cast<std::size_t>(i)].x < line.points[static_cast<std::size_t>(j)].x;
+  });
+  std::vector<BoundaryPiece> cut;
+  cut.reserve(line.pieces.size());
+  for (const BoundaryPiece& piece : line.pieces) {
+    int previous = piece.a;
+    double previousT = piece.t0;
+    for (const auto& [along, index] : pointsOnPiece(line, piece, byX)) {
+      const double t = piece.t0 + along * (piece.t1 - piece.t0);
+      cut.push_back({previous, index, piece.edge, previousT, t});
+      previous = index;
+      previousT = t;
+    }
+    cut.push_back({previous, piece.b, piece.edge, previousT, piece.t1});
+  }
+  line.pieces = std::move(cut);
+}
+
+}  // namespace
 
 BoundaryPolyline buildPolyline(const PlanarDomain& domain,
                                const std::vector<std::vector<double>>& interior) {
@@ -33,6 +97,7 @@ BoundaryPolyline buildPolyline(const PlanarDomain& domain,
     }
     line.pieces.push_back({previous, edge.end, edgeIndex, previousT, 1.0});
   }
+  cutAtPointsOnPieces(line);
   return line;
 }
 

@@ -22,7 +22,9 @@ struct BoundaryPolyline {
 };
 
 /// `interior[e]` holds the sorted parameters strictly between 0 and 1 at which
-/// curved edge e is cut; it is ignored for straight edges.
+/// curved edge e is cut; it is ignored for straight edges. A piece is also
+/// cut at every point of the polyline that lies on its inside or within
+/// 1e-9 of its length of it (a vertex on an edge).
 BoundaryPolyline buildPolyline(const PlanarDomain& domain,
                                const std::vector<std::vector<double>>& interior);
 

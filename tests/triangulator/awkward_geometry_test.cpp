@@ -5,11 +5,13 @@
 // out by hand from the figure.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "mesh_checks.h"
 #include "test_domains.h"
+#include "triangulator/bezier_curve.h"
 #include "triangulator/region_mesher.h"
 
 namespace mesher::testing {
@@ -112,6 +114,34 @@ PlanarDomain teardrop() {
   return d;
 }
 
+/// Triangle (a, b, (-1, 1)) with a vertex typed in at the middle of its
+/// slanted edge a-b: rounding leaves it a hair off the edge.
+PlanarDomain vertexAtTheMiddleOfASlantedEdge(int k) {
+  PlanarDomain d;
+  const Point a{0.3 + 0.0171 * k, 0.11 * k}, b{0.1 * k, 0.7 + 0.013 * k}, c{-1, 1};
+  addPolygon(d, {a, b, c});
+  d.vertices.push_back({{(a.x + b.x) / 2, (a.y + b.y) / 2}, 4});
+  d.seeds.push_back(area((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, 0.01));
+  return d;
+}
+
+double triangleArea(int k) {
+  const Point a{0.3 + 0.0171 * k, 0.11 * k}, b{0.1 * k, 0.7 + 0.013 * k}, c{-1, 1};
+  return 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+}
+
+PlanarDomain vertexAtTheMiddleOfACurveChord() {
+  // Disc of radius 1 from four Bezier arcs cut into two pieces each at
+  // first; a vertex sits at the middle of the first chord of edge 1.
+  PlanarDomain d = bezierDisc(1, 0.01, 1);
+  const DomainEdge& e = d.edges[0];
+  const Point a = d.vertices[static_cast<std::size_t>(e.start)].at;
+  const Point b = bezierAt(a, e.bezier, d.vertices[static_cast<std::size_t>(e.end)].at, 0.5);
+  d.vertices.push_back({{(a.x + b.x) / 2, (a.y + b.y) / 2}, 5});
+  d.seeds[0].at = {0.1, 0.05};
+  return d;
+}
+
 PlanarDomain farFromTheOrigin() {
   // A millimetre square a kilometre away (metres).
   PlanarDomain d;
@@ -181,6 +211,27 @@ INSTANTIATE_TEST_SUITE_P(
         AwkwardCase{"nearly_closed_curve",
                     nearlyClosedCurve,
                     1.0 + bezierBulge({-0.9, -2}, {1.9, -2}),
+                    1e-2,
+                    {}},
+        AwkwardCase{"vertex_at_the_middle_of_a_slanted_edge_2",
+                    [] { return vertexAtTheMiddleOfASlantedEdge(2); },
+                    triangleArea(2),
+                    1e-9,
+                    {}},
+        AwkwardCase{"vertex_at_the_middle_of_a_slanted_edge_5",
+                    [] { return vertexAtTheMiddleOfASlantedEdge(5); },
+                    triangleArea(5),
+                    1e-9,
+                    {}},
+        AwkwardCase{"vertex_at_the_middle_of_a_slanted_edge_9",
+                    [] { return vertexAtTheMiddleOfASlantedEdge(9); },
+                    triangleArea(9),
+                    1e-9,
+                    {}},
+        // The four arcs are within 0.03 % of the circle.
+        AwkwardCase{"vertex_at_the_middle_of_a_curve_chord",
+                    vertexAtTheMiddleOfACurveChord,
+                    M_PI,
                     1e-2,
                     {}},
         AwkwardCase{"teardrop", teardrop, -bezierBulge({-2, 3}, {2, 3}, {0.001, 0}), 1e-2, {}},
