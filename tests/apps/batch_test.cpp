@@ -199,6 +199,20 @@ TEST(Batch, ElasticCylinderStretchedAlongItsAxisContractsByPoisson) {
   }
 }
 
+/// Steel block w x h held at v = 0 at vertex 1 and u = 0 at vertex 4 (the
+/// supports of the plane tension cases); a non-zero `p` pulls its right
+/// edge (geometry edge 2) with that normal stress.
+void steelBlock(model::Object_2D& m, double w, double h, double p) {
+  rectangle(m, w, h, "Сталь", false);
+  prescribeV(m, 1, 0.0);
+  prescribeU(m, 4, 0.0);
+  if (p != 0) {
+    model::EdgeProps& right = m.Edges.get(2)->Props;
+    right.SigmaNKind = 1;
+    right.SigmaN_s1 = right.SigmaN_s2 = p;
+  }
+}
+
 TEST(Batch, ElasticBlockUnderTensionInPlaneStrain) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planeharm.slv",
                 "solvers/planeharm");
@@ -210,12 +224,7 @@ TEST(Batch, ElasticBlockUnderTensionInPlaneStrain) {
   // u = eps_xx x, v = eps_yy y, reproduced by quadratic elements to rounding.
   const double w = 0.02, h = 0.01, p = 1e6, E = 210e9, nu = 0.3;
   model::Object_2D m;
-  rectangle(m, w, h, "Сталь", false);
-  prescribeV(m, 1, 0.0);
-  prescribeU(m, 4, 0.0);
-  model::EdgeProps& right = m.Edges.get(2)->Props;
-  right.SigmaNKind = 1;
-  right.SigmaN_s1 = right.SigmaN_s2 = p;
+  steelBlock(m, w, h, p);
   save(m, folder, "block.sdo");
   writeText(folder.solvers() / "plane_param.ini", "0\r\n3\r\n 0.00000000000000E+00\r\n");
   const auto run = folder.batch({"block.sdo", "--task", kHarmPlane, "--out", "res"});
@@ -245,12 +254,7 @@ TEST(Batch, HarmonicResultRecordsTheFrequencyOfTheRun) {
   // angular frequency the plane harmonic parameters give and that over 2 pi.
   const ProgramFolder folder(kDist);
   model::Object_2D m;
-  rectangle(m, 0.02, 0.01, "Сталь", false);
-  prescribeV(m, 1, 0.0);
-  prescribeU(m, 4, 0.0);
-  model::EdgeProps& right = m.Edges.get(2)->Props;
-  right.SigmaNKind = 1;
-  right.SigmaN_s1 = right.SigmaN_s2 = 1e6;
+  steelBlock(m, 0.02, 0.01, 1e6);
   save(m, folder, "block.sdo");
   const double omega = 2000 * M_PI;
   writeText(folder.solvers() / "plane_param.ini", "0\r\n3\r\n 0.62831853071796D+04\r\n");
@@ -268,9 +272,7 @@ TEST(Batch, ModeFilesOfAnEarlierRunAreRemovedOthersKept) {
   // of the same model: after a static run they would pass for its modes.
   const ProgramFolder folder(kDist);
   model::Object_2D m;
-  rectangle(m, 0.02, 0.01, "Сталь", false);
-  prescribeV(m, 1, 0.0);
-  prescribeU(m, 4, 0.0);
+  steelBlock(m, 0.02, 0.01, 0);
   save(m, folder, "block.sdo");
   fs::create_directories(folder.path() / "res");
   const char* stale[] = {"block_mode01_1234.5Hz.vtk", "block_mode12_7e+04Hz.vtk",
