@@ -1,7 +1,6 @@
 #pragma once
-// File names matched without regard to letter case, as the system's files
-// were on their original file system: "DATA19.TXT" and "data19.txt" name the
-// same file. Writers remove the other case variants of a name before they
+// File names matched without regard to letter case: the system's file names
+// are caseless, so "DATA19.TXT" and "data19.txt" name the same file. Writers remove the other case variants of a name before they
 // create it, so that one name never has two files.
 #include <filesystem>
 #include <optional>

@@ -57,8 +57,8 @@ int runAndWait(const std::string& file, const std::string& parameters, const std
       std::filesystem::absolute(directory.empty() ? "." : directory, ec);
   if (ec) return kCannotStart;
 
-  // Resolve the program: the working directory first, as the shell of the
-  // original platform did, then PATH for a bare name.
+  // Resolve the program: the working directory first (the system's
+  // programs name their helpers relative to it), then PATH for a bare name.
   // The search is done here rather than by the loader, so that a missing
   // program is known before anything is started.
   std::string program;

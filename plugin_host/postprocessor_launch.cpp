@@ -89,8 +89,8 @@ std::vector<std::string> RunPostprocessor(const std::string& value,
   if (advanceProgress) advanceProgress();
 
   if (isPostprocessorProgram(value)) {
-    // A registry written for the original platform may name "post.exe"
-    // where the program here is "post".
+    // A task registry may name the program with an extension ("post.exe")
+    // where the installed program has none ("post").
     std::string program = value;
     if (!value.empty() && !fs::exists(value, ec) && !extensionOf(value).empty())
       program = value.substr(0, value.size() - 4);

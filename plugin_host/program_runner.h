@@ -12,7 +12,7 @@ namespace plugin_host {
 /// Folder of the running program, ending with '/'.
 std::string ExeFolder();
 
-/// Show modes of the original platform (0 normal, 1 minimised, 2 maximised,
+/// Show modes of the system's program starts (0 normal, 1 minimised, 2 maximised,
 /// 3 hidden). Console programs here have no window, so the mode has no effect.
 inline constexpr int kShowHidden = 3;
 
@@ -23,7 +23,7 @@ int RunAndWait(const std::string& file, const std::string& parameters, const std
                int showMode, const platform::WaitHooks& hooks);
 
 /// Loads `library`, calls its parameterless export `functionName` and
-/// unloads it. A name with the original platform's argument-size decoration
+/// unloads it. A name with the system's argument-size decoration
 /// ("_POSTPROC@0") is also found under its undecorated name ("_POSTPROC"),
 /// which is how a library exports it here. Reports under "TORVIS DLL Manager": "Файл <library> не
 /// найден" (then returns false), "Не найдена функция "<name>" в модуле

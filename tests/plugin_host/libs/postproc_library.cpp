@@ -1,6 +1,6 @@
 // Test post-processor library: "_POSTPROC@0" (exported as "_POSTPROC": the
-// "@0" is the argument-size decoration of the original platform, and '@'
-// would mark a symbol version here) writes two quantity files in the
+// "@0" is the argument-size decoration of the system's export names, and
+// '@' would mark a symbol version in an ELF library) writes two quantity files in the
 // current directory, one value per mesh node; the environment variable
 // TORVIS_TEST_POSTPROC_THROW makes it fail instead.
 #include <cstdlib>
