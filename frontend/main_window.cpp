@@ -9,14 +9,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <chrono>
 #include <filesystem>
 
 #include "frontend/about_window.h"
@@ -27,6 +30,7 @@
 #include "frontend/compute_checks.h"
 #include "frontend/info_panel.h"
 #include "frontend/mesh_tables.h"
+#include "frontend/postproc_panel.h"
 #include "frontend/postproc_params.h"
 #include "frontend/task_manager.h"
 #include "model/shape_file.h"
@@ -382,17 +386,42 @@ void TMainWindow::createViewPorts() {
   areas_ = make(dmAreas);
   result_ = make(dmResults);
   geometry_ = make(dmGeometry);
+  connectResultPanel();
+  setUnits(units_->currentIndex());
+  mdi_->tileSubWindows();
+}
+
+void TMainWindow::connectResultPanel() {
+  TPostProcPanel* panel = result_->PostProcPanel;
+  panel->version = programVersion();
   // Picking an eigenfrequency loads its mode shape into the mesh nodes.
-  connect(result_->EigenList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    const int k = result_->EigenList->row(item) + 1;
+  panel->loadMode = [this](int k) {
     postproc::ReadModeShape(
         plugin_host::solversFolder(context_.exeFolder) + postproc::kModeShapeFile, k,
         *context_.model);
-    result_->viewPort().RefreshField = true;
-    redrawAll(false);
-  });
-  setUnits(units_->currentIndex());
-  mdi_->tileSubWindows();
+  };
+  panel->chooseSavePath = [this]() -> std::optional<QString> {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.title = u("Сохранить изображение");
+    request.filters = {u("Bitmap files (*.bmp)"), u("PNG files (*.png)"), u("All files (*.*)")};
+    request.defaultSuffix = "bmp";
+    const auto answer = askFile(request);
+    if (!answer) return std::nullopt;
+    return answer->path;
+  };
+  panel->reportError = [this](const QString& text) {
+    context_.messages->show(kAppTitle, text.toStdString(), platform::UserMessages::Icon::Error);
+  };
+  panel->Renderer.Progress.start = [this](int maximum) {
+    busy_->start(0);
+    busy_->Progress->setRange(0, std::max(maximum, 1));
+  };
+  panel->Renderer.Progress.step = [this](int position) { busy_->Progress->setValue(position); };
+  panel->Renderer.Progress.finish = [this] {
+    busy_->finish();
+    busy_->Progress->setRange(0, 100);
+  };
 }
 
 std::vector<TViewPortForm*> TMainWindow::viewPorts() const {
@@ -449,7 +478,7 @@ void TMainWindow::newTask() {
   context_.model->clear();
   setWindowTitle(u(kAppTitle));
   if (comment_) comment_->reload();
-  if (result_) result_->EigenList->clear();
+  if (result_) result_->PostProcPanel->EigenList->clear();
   if (areas_) {
     areas_->AreaList->clear();
     areas_->ClearAreaPanel();
@@ -563,21 +592,32 @@ void TMainWindow::compute() {
     return;
   }
   bool called = false;
+  const auto start = std::chrono::steady_clock::now();
   {
     BusyScope busy(busy_, 50);
     called =
         runPlugin(plugin_host::kSolverKey, static_cast<int>(plugin_host::PluginEntry::Solve2D));
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (called && result_) {
-    result_->EigenList->clear();
+    QListWidget* eigen = result_->PostProcPanel->EigenList;
+    eigen->clear();
     const std::string registry = plugin_host::registryPath(context_.exeFolder);
     if (plugin_host::IsMultiValue(registry, currentTaskType().toStdString())) {
       const auto items = postproc::ReadEigenfrequencies(
           plugin_host::solversFolder(context_.exeFolder) + postproc::kEigenfrequencyFile);
-      for (const auto& item : items) result_->EigenList->addItem(QString::fromStdString(item));
+      for (const auto& item : items) eigen->addItem(QString::fromStdString(item));
     }
   }
   redrawAll(false);
+  if (called && result_) {
+    // The result window shows the chosen quantity at once, as its refresh
+    // button would.
+    result_->RefreshBtn->trigger();
+    statusBar()->showMessage(
+        u("Расчёт завершён за ") + QLocale().toString(seconds, 'f', 2) + u(" с"));
+  }
 }
 
 void TMainWindow::solveTask() {
@@ -609,9 +649,10 @@ void TMainWindow::postprocess() {
   pluginRunning_ = false;
   setPluginCommandsEnabled(true);
   if (result_ && !names.empty()) {
-    result_->ResultList->clear();
-    for (const auto& n : names) result_->ResultList->addItem(QString::fromStdString(n));
-    result_->ResultList->setCurrentRow(0);
+    QListWidget* list = result_->PostProcPanel->TargetValue;
+    list->clear();
+    for (const auto& n : names) list->addItem(QString::fromStdString(n));
+    list->setCurrentRow(0);
   }
   redrawAll(false);
 }

@@ -149,6 +149,8 @@ class TMainWindow : public QMainWindow {
   /// A tool bar button showing `hint` as its tip, reachable through action().
   QAction* addButton(QToolBar* bar, ToolIcon icon, const char* hint, std::function<void()> slot);
   void placeFloatingWindows();
+  /// Hands the result window's panel the mode loading, file choice and gauge.
+  void connectResultPanel();
   QMdiSubWindow* addViewPort(TViewPortForm* form);
   void refreshOthers(TViewPortForm* source);
   bool runPlugin(const char* key, int entry);

@@ -24,6 +24,7 @@
 #include "frontend/artwork.h"
 #include "frontend/colors.h"
 #include "frontend/picture_widget.h"
+#include "frontend/postproc_panel.h"
 
 namespace frontend {
 
@@ -146,21 +147,24 @@ TViewPortForm::TViewPortForm(const ViewPortContext& context, QWidget* parent)
   middle->setSpacing(2);
   ScalePanel = new QWidget(this);
   ScalePanel->setStyleSheet("background: white;");
-  ScalePanel->setFixedWidth(80);
+  ScalePanel->setFixedWidth(98);
+  ScaleImage = new QLabel(ScalePanel);
+  ScaleImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ScaleImage->move(0, 0);
   ScalePanel->hide();
   middle->addWidget(ScalePanel);
   buildPicture();
   middle->addWidget(EditPanel, 1);
   buildAreaPanel();
   middle->addWidget(ToolPanel);
-  buildPostProcPanel();
-  middle->addWidget(PostProcPanel);
-  layout->addLayout(middle, 1);
 
   ownMouse_ = std::make_unique<OwnMouse>(*this);
   picture_->picture().handler = ownMouse_.get();
   view_ = std::make_unique<ViewPort>(picture_->picture(), context_.state);
   view_->Model = context_.model;
+  buildPostProcPanel();
+  middle->addWidget(PostProcPanel);
+  layout->addLayout(middle, 1);
   view_->UnitsChanged = [this](const std::string& label) {
     setUnitLabel(QString::fromStdString(label));
   };
@@ -175,7 +179,7 @@ TViewPortForm::TViewPortForm(const ViewPortContext& context, QWidget* parent)
   LoadMaterialNames();
   setWindowTitle(u("Плоская область"));
   resize(350, 200);
-  if (ResultList->count() > 0) ResultList->setCurrentRow(0);
+  PostProcPanel->TargetValue->setCurrentRow(0);
   view_->Redraw();
 }
 
@@ -410,20 +414,26 @@ void TViewPortForm::connectAreaPanel() {
 }
 
 void TViewPortForm::buildPostProcPanel() {
-  PostProcPanel = new QScrollArea(this);
-  PostProcPanel->setWidgetResizable(true);
-  PostProcPanel->setFixedWidth(180);
-  auto* panel = new QWidget(PostProcPanel);
-  auto* box = new QVBoxLayout(panel);
-  box->setContentsMargins(4, 4, 4, 4);
-  box->addWidget(new QLabel(u("Величина"), panel));
-  ResultList = new QListWidget(panel);
-  ResultList->addItems(defaultResultItems());
-  box->addWidget(ResultList, 2);
-  box->addWidget(new QLabel(u("Собственные частоты"), panel));
-  EigenList = new QListWidget(panel);
-  box->addWidget(EigenList, 1);
-  PostProcPanel->setWidget(panel);
+  PostProcPanel = new TPostProcPanel(*view_, this);
+  PostProcPanel->TargetValue->addItems(defaultResultItems());
+  PostProcPanel->refreshWindow = [this] { RefreshWindow(); };
+  PostProcPanel->refreshField = [this] { RefreshBtn->trigger(); };
+  PostProcPanel->fitWindow = [this] { FitToScreen->trigger(); };
+  PostProcPanel->showScalePanel = [this](bool on) { ScalePanel->setVisible(on); };
+  PostProcPanel->scaleSize = [this] {
+    return QSize(ScalePanel->width(), std::max(picture_->picture().height(), 64));
+  };
+  PostProcPanel->scaleDrawn = [this](const QImage& scale) {
+    ScaleImage->setPixmap(QPixmap::fromImage(scale));
+    ScaleImage->resize(scale.size());
+  };
+  // A redraw of the viewport itself (zoom, scrolling, resizing) shows the
+  // deformed mesh; the field is painted only on request.
+  view_->ResultsRedraw = [this](ViewPort& view) {
+    ResultOptions o;
+    o.showDeform = true;
+    PostProcPanel->Renderer.ResultsRedraw(view, o);
+  };
   PostProcPanel->hide();
 }
 
@@ -474,7 +484,10 @@ void TViewPortForm::drawNow() {
 void TViewPortForm::RefreshWindow() {
   const bool saved = view_->ShowNumbers;
   view_->ShowNumbers = ShowNums->isChecked();
-  view_->Redraw();
+  if (view_->DisplayMode == dmResults)
+    PostProcPanel->redraw();
+  else
+    view_->Redraw();
   view_->ShowNumbers = saved;
   if (view_->DisplayMode == dmAreas) {
     rebuildAreaList();
@@ -508,7 +521,7 @@ void TViewPortForm::showEvent(QShowEvent* e) {
   if (ToolPanel->isVisible())
     AreaList->setFocus();
   else if (PostProcPanel->isVisible())
-    EigenList->setFocus();
+    PostProcPanel->EigenList->setFocus();
 }
 
 void TViewPortForm::resizeEvent(QResizeEvent* e) {

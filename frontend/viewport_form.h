@@ -33,6 +33,7 @@ class QToolBar;
 namespace frontend {
 
 class TPictureWidget;
+class TPostProcPanel;
 
 /// What every viewport window shares with the program.
 struct ViewPortContext {
@@ -142,10 +143,9 @@ class TViewPortForm : public QWidget {
   QPushButton* GoPrev = nullptr;
   QPushButton* GoNext = nullptr;
   QListWidget* AreaList = nullptr;
-  // Post-processing panel (its behaviour comes with the result window).
-  QScrollArea* PostProcPanel = nullptr;
-  QListWidget* ResultList = nullptr;
-  QListWidget* EigenList = nullptr;
+  // Post-processing panel (result window) and the colour scale at the left.
+  TPostProcPanel* PostProcPanel = nullptr;
+  QLabel* ScaleImage = nullptr;
 
   // Area panel commands (also bound to the buttons).
   void goPrev();

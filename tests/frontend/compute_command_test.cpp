@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "frontend/main_window.h"
+#include "frontend/postproc_panel.h"
 #include "qt_test_app.h"
 #include "tests/support/test_folder.h"
 
@@ -76,6 +79,21 @@ struct Session {
   }
 };
 
+/// Share of the result picture painted in colours of the field palette.
+double paletteCoverage(frontend::TViewPortForm* form) {
+  const QImage image = form->viewPort().image();
+  const frontend::FieldPalette& palette = form->PostProcPanel->Renderer.Palette;
+  std::set<int> colours;
+  for (int i = 0; i < 64; ++i) colours.insert(palette.entry(i).color);
+  long painted = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      painted += colours.count(c.red() | (c.green() << 8) | (c.blue() << 16));
+    }
+  return static_cast<double>(painted) / (image.width() * image.height());
+}
+
 TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
   PrivateProgramFolder program(
       {"meshgen.slv", "planeharm.slv", "planeharm"},
@@ -99,7 +117,11 @@ TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
   s.window->action(QString::fromUtf8("Вычислить"))->trigger();
   EXPECT_EQ(fs::current_path(), before);
   EXPECT_GT(s.largestDisplacement(), 0.0) << "the electrode load moves the disc";
-  EXPECT_EQ(s.window->resultWindow()->EigenList->count(), 0) << "not a multi-value task";
+  EXPECT_EQ(s.window->resultWindow()->PostProcPanel->EigenList->count(), 0) << "not a multi-value task";
+  // The result window shows the first quantity right away, in palette colours.
+  EXPECT_GT(paletteCoverage(s.window->resultWindow()), 0.03) << "the thin disc section";
+  EXPECT_TRUE(s.window->statusBar()->currentMessage().startsWith(QString::fromUtf8("Расчёт завершён за ")))
+      << s.window->statusBar()->currentMessage().toStdString();
   for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 
@@ -116,7 +138,7 @@ TEST(ComputeCommand, EigenfrequenciesFillTheListAndPickModes) {
   Session s(program.folder);
   ASSERT_TRUE(s.loadDisc());
   s.window->action(QString::fromUtf8("Решить задачу"))->trigger();
-  QListWidget* list = s.window->resultWindow()->EigenList;
+  QListWidget* list = s.window->resultWindow()->PostProcPanel->EigenList;
   ASSERT_GE(list->count(), 2);
   EXPECT_TRUE(list->item(0)->text().startsWith("1) "));
   EXPECT_TRUE(list->item(1)->text().contains("E+")) << list->item(1)->text().toStdString();

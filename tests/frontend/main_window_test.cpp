@@ -32,6 +32,7 @@
 #include "frontend/info_panel.h"
 #include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
+#include "frontend/postproc_panel.h"
 #include "frontend/viewport_form.h"
 #include "model/shape_file.h"
 #include "platform/text_encoding.h"
@@ -575,7 +576,7 @@ TEST(MainWindow, PostprocessorResultsBecomeQuantities) {
   const fs::path before = fs::current_path();
   p.act("Запуск постпроцессора")->trigger();
   EXPECT_EQ(fs::current_path(), before);
-  QListWidget* list = p.window->resultWindow()->ResultList;
+  QListWidget* list = p.window->resultWindow()->PostProcPanel->TargetValue;
   ASSERT_EQ(list->count(), 4);
   EXPECT_EQ(list->item(2)->text(), "Phi");
   EXPECT_EQ(list->item(3)->text(), "Sxx");
