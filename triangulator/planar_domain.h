@@ -88,6 +88,7 @@ struct MeshFailure {
   enum class Kind {
     BadInput,  ///< an edge names a missing vertex, coordinates not finite, ...
     CoincidentVertices,
+    TooSmallFeature,  ///< a detail below what double precision resolves at the model's size
     CrossingEdges,
     OverlappingEdges,
     NoArea,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "triangulator/boundary_polyline.h"
 #include "triangulator/constraint_chains.h"
 #include "triangulator/crossing_check.h"
+#include "triangulator/feature_size_check.h"
 #include "triangulator/mesh_cdt.h"
 #include "triangulator/mesh_extraction.h"
 #include "triangulator/mesh_regions.h"
@@ -127,6 +129,20 @@ MeshFailure tooFine(int maxNodes, const Busiest& busiest, bool duringRefinement)
   return refusal(MeshFailure::Kind::TooFine, text);
 }
 
+/// Refinement inserts about one point a step. Steps far beyond the points
+/// present mean it keeps meeting points it cannot place (a detail at the
+/// limit of double precision), where it would go on for ever at flat memory.
+std::size_t refinementStepBound(std::size_t vertices) {
+  return 8 * vertices + 200000;
+}
+
+MeshFailure stalled() {
+  return refusal(MeshFailure::Kind::TooSmallFeature,
+                 "Разбиение не удаётся построить: уточнение не сходится у детали геометрии, "
+                 "слишком мелкой по сравнению с размерами модели. Проверьте координаты вершин "
+                 "и управляющих точек кривых.");
+}
+
 /// Marks the faces to mesh and runs Delaunay refinement.
 std::optional<MeshFailure> refine(CDT& cdt, const Regions& regions, const PlanarDomain& domain,
                                   const MeshOptions& options) {
@@ -144,15 +160,35 @@ std::optional<MeshFailure> refine(CDT& cdt, const Regions& regions, const Planar
   mesher.init(true);
   std::size_t steps = 0;
   while (mesher.step_by_step_refine_mesh()) {
-    if ((++steps & 1023u) == 0 &&
-        cdt.number_of_vertices() > static_cast<std::size_t>(options.maxNodes))
+    if ((++steps & 1023u) != 0) continue;
+    if (cdt.number_of_vertices() > static_cast<std::size_t>(options.maxNodes))
       return tooFine(options.maxNodes, busiest, true);
+    if (steps > refinementStepBound(cdt.number_of_vertices())) return stalled();
   }
   return std::nullopt;
 }
 
 MeshFailure internalFailure(const std::string& what) {
   return refusal(MeshFailure::Kind::Internal, "Внутренняя ошибка триангулятора: " + what + ".");
+}
+
+/// A triangle whose area, computed from the coordinates handed on, is not
+/// positive: the solver programs would reject the mesh, so it is refused here.
+std::optional<MeshFailure> degenerateTriangle(const PlainMesh& mesh) {
+  for (const PlainMesh::Triangle& t : mesh.triangles) {
+    const Point& a = mesh.nodes[static_cast<std::size_t>(t.v[0])];
+    const Point& b = mesh.nodes[static_cast<std::size_t>(t.v[1])];
+    const Point& c = mesh.nodes[static_cast<std::size_t>(t.v[2])];
+    const double twiceArea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (twiceArea > 0) continue;
+    char at[96];
+    std::snprintf(at, sizeof at, "(%.6g; %.6g)", a.x, a.y);
+    return refusal(MeshFailure::Kind::TooSmallFeature,
+                   std::string("Разбиение содержит треугольник нулевой площади у точки ") + at +
+                       ": деталь геометрии там слишком мелка по сравнению с размерами модели. "
+                       "Проверьте координаты.");
+  }
+  return std::nullopt;
 }
 
 void mergeParameters(std::vector<double>& params, std::vector<double> added) {
@@ -186,6 +222,7 @@ MeshOutcome meshChecked(const PlanarDomain& domain, const MeshOptions& options) 
     outcome.curvePasses = pass;
     const BoundaryPolyline line = buildPolyline(domain, params);
     if (auto f = findCrossing(domain, line)) return {f, {}, pass};
+    if (auto f = findUnresolvableFeature(domain, line)) return {f, {}, pass};
 
     CDT cdt;
     const std::vector<VH> handles = insertPolyline(cdt, line);
@@ -210,6 +247,7 @@ MeshOutcome meshChecked(const PlanarDomain& domain, const MeshOptions& options) 
     auto marks = boundaryMarks(cdt, domain, line, handles);
     if (!marks) return {internalFailure("ребро разбиения потеряно"), {}, pass};
     outcome.mesh = extractMesh(cdt, domain, regions, *marks);
+    if (auto f = degenerateTriangle(outcome.mesh)) return {f, {}, pass};
     return outcome;
   }
   return outcome;
