@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "platform/termination.h"
 
 extern char** environ;
 
@@ -41,21 +45,46 @@ std::string searchPath(const std::string& name) {
   return {};
 }
 
-int exitCodeOf(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return kCannotStart;
+/// Ends the process group `pid` leads: SIGTERM, then SIGKILL if the leader
+/// has not ended within `grace`; waits for the leader and kills what it left.
+void endProgramGroup(pid_t pid, std::chrono::milliseconds grace) {
+  ::kill(-pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(-pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(-pid, SIGKILL);  // anything the program started and left running
+}
+
+bool waitGivenUp(const WaitHooks& hooks) {
+  return terminationSignal() != 0 || (hooks.isClosing && hooks.isClosing());
+}
+
+ProgramEnd endOf(int status) {
+  if (WIFEXITED(status)) return {ProgramEnd::Kind::Exited, WEXITSTATUS(status), 0};
+  if (WIFSIGNALED(status)) return {ProgramEnd::Kind::Signalled, 0, WTERMSIG(status)};
+  return {};
 }
 
 }  // namespace
 
-int runAndWait(const std::string& file, const std::string& parameters, const std::string& directory,
-               const WaitHooks& hooks) {
-  if (file.empty()) return kCannotStart;
+ProgramEnd runProgram(const std::string& file, const std::string& parameters,
+                      const std::string& directory, const WaitHooks& hooks) {
+  const ProgramEnd cannotStart;
+  if (file.empty()) return cannotStart;
   std::error_code ec;
   const std::filesystem::path workDir =
       std::filesystem::absolute(directory.empty() ? "." : directory, ec);
-  if (ec) return kCannotStart;
+  if (ec) return cannotStart;
 
   // Resolve the program: the working directory first (the system's
   // programs name their helpers relative to it), then PATH for a bare name.
@@ -70,7 +99,7 @@ int runAndWait(const std::string& file, const std::string& parameters, const std
   } else if (file.find('/') == std::string::npos) {
     program = searchPath(file);
   }
-  if (program.empty() || !isExecutableFile(program)) return kCannotStart;
+  if (program.empty() || !isExecutableFile(program)) return cannotStart;
 
   std::vector<std::string> words = splitWords(parameters);
   std::vector<char*> argv;
@@ -84,21 +113,51 @@ int runAndWait(const std::string& file, const std::string& parameters, const std
   if (!hooks.errorOutput.empty())  // opened before the change of folder: relative to ours
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, hooks.errorOutput.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!hooks.standardOutput.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, hooks.standardOutput.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  // A group of its own, so that the program and whatever it starts can be
+  // ended together.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const ChildWaitScope waiting;  // before the start: a signal from here on is only recorded
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return kCannotStart;
+  posix_spawnattr_destroy(&attributes);
+  if (rc != 0) return cannotStart;
 
   for (;;) {
     if (hooks.pumpEvents) hooks.pumpEvents();
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return exitCodeOf(status);
-    if (done < 0 && errno != EINTR) return kCannotStart;  // the child can no longer be waited for
-    if (hooks.isClosing && hooks.isClosing()) return kStillActive;
+    if (done == pid) return endOf(status);
+    if (done < 0 && errno != EINTR) return cannotStart;  // the child can no longer be waited for
+    if (waitGivenUp(hooks)) {
+      endProgramGroup(pid, hooks.endGrace);
+      return {ProgramEnd::Kind::GivenUp, 0, 0};
+    }
     std::this_thread::sleep_for(hooks.pollInterval);
   }
+}
+
+int runAndWait(const std::string& file, const std::string& parameters, const std::string& directory,
+               const WaitHooks& hooks) {
+  const ProgramEnd end = runProgram(file, parameters, directory, hooks);
+  switch (end.kind) {
+    case ProgramEnd::Kind::Exited:
+      return end.code;
+    case ProgramEnd::Kind::Signalled:
+      return 128 + end.signal;
+    case ProgramEnd::Kind::GivenUp:
+      return kStillActive;
+    case ProgramEnd::Kind::CannotStart:
+      break;
+  }
+  return kCannotStart;
 }
 
 }  // namespace platform

@@ -11,8 +11,8 @@
 
 namespace platform {
 
-/// Exit code reported while a program still runs, and when the wait is given
-/// up because the application is closing (the program keeps running then).
+/// Exit code reported when the wait is given up because the application is
+/// closing or was told to end by a signal; the program has been ended then.
 inline constexpr int kStillActive = 259;
 /// Result when the program cannot be started.
 inline constexpr int kCannotStart = -1;
@@ -25,6 +25,10 @@ struct WaitHooks {
   /// that receives the program's standard error, replaced on every start.
   /// Otherwise the program shares the caller's standard error.
   std::string errorOutput;
+  /// The same for the program's standard output (its console messages).
+  std::string standardOutput;
+  /// How long a program told to end (SIGTERM) has before it is killed.
+  std::chrono::milliseconds endGrace{2000};
 };
 
 /// Starts `file` with the blank-separated words of `parameters` as its
@@ -32,10 +36,30 @@ struct WaitHooks {
 /// ("" or "." = the current one) and waits for it. A bare name (no '/') is
 /// looked for in `directory` first, then along PATH; a relative path is taken
 /// relative to `directory`. Standard input of the program is /dev/null.
-/// Returns the exit code (128 + signal number for a program killed by a
-/// signal), kCannotStart when it cannot be started, kStillActive when
-/// `hooks.isClosing` turned true during the wait.
+/// The program runs in a process group of its own. Returns the exit code
+/// (128 + signal number for a program killed by a signal), kCannotStart when
+/// it cannot be started, kStillActive when `hooks.isClosing` turned true or a
+/// termination signal came (see termination.h) during the wait: the program
+/// and everything it started are then ended (SIGTERM, SIGKILL after
+/// `hooks.endGrace`) and waited for before the call returns.
 int runAndWait(const std::string& file, const std::string& parameters, const std::string& directory,
                const WaitHooks& hooks);
+
+/// How a program run by runProgram ended.
+struct ProgramEnd {
+  enum class Kind {
+    Exited,       ///< ended by itself; `code` is its exit code
+    Signalled,    ///< killed by signal `signal`
+    CannotStart,  ///< not found, not executable, or the start failed
+    GivenUp,      ///< the wait was given up (closing or terminated); the program was ended
+  };
+  Kind kind = Kind::CannotStart;
+  int code = 0;
+  int signal = 0;
+};
+
+/// runAndWait with the way the program ended told apart.
+ProgramEnd runProgram(const std::string& file, const std::string& parameters,
+                      const std::string& directory, const WaitHooks& hooks);
 
 }  // namespace platform

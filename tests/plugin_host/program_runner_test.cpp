@@ -1,8 +1,14 @@
 #include "plugin_host/program_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "test_plugins.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_folder.h"
 
 using platform::RecordingMessages;
@@ -42,14 +48,47 @@ TEST(RunAndWait, ParametersAreWordsNotShellText) {
   EXPECT_EQ(test_support::readFile(dir / "args.txt"), "a;b|$HOME|");
 }
 
-TEST(RunAndWait, ClosingTheApplicationGivesUpTheWaitWith259) {
+// Closing the application while a program runs ends the program and what
+// it started (a stubborn one by SIGKILL), instead of leaving them running.
+TEST(RunAndWait, ClosingTheApplicationEndsTheProgramAndReturns259) {
   TestFolder dir;
-  writeScript(dir / "slow", "sleep 2; { echo done > done.txt; } 2>/dev/null");
+  writeScript(dir / "slow",
+              "trap '' TERM; sleep 30 & echo $! > grandchild.pid; echo $$ > child.pid; sleep 30");
   platform::WaitHooks hooks;
-  int polls = 0;
-  hooks.isClosing = [&] { return ++polls >= 2; };
+  hooks.endGrace = std::chrono::milliseconds(300);
+  hooks.isClosing = [&] { return std::filesystem::exists(dir / "child.pid"); };
   EXPECT_EQ(plugin_host::RunAndWait("slow", "", dir.path().string(), 3, hooks), 259);
-  EXPECT_FALSE(std::filesystem::exists(dir / "done.txt"));  // still running, not stopped
+  int child = 0, grandchild = 0;
+  std::ifstream(dir / "child.pid") >> child;
+  std::ifstream(dir / "grandchild.pid") >> grandchild;
+  ASSERT_GT(child, 0);
+  ASSERT_GT(grandchild, 0);
+  EXPECT_TRUE(test_support::processEnded(child));
+  // The group's last members may take a moment to go once killed.
+  for (int i = 0; i < 100 && !test_support::processEnded(grandchild); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(test_support::processEnded(grandchild));
+}
+
+TEST(RunProgram, TellsHowTheProgramEnded) {
+  TestFolder dir;
+  writeScript(dir / "crash", "kill -SEGV $$");
+  writeScript(dir / "talk", "echo to-output; echo to-error >&2; exit 4");
+  const std::string folder = dir.path().string();
+  using Kind = platform::ProgramEnd::Kind;
+  const platform::ProgramEnd crash = platform::runProgram("crash", "", folder, {});
+  EXPECT_EQ(crash.kind, Kind::Signalled);
+  EXPECT_EQ(crash.signal, SIGSEGV);
+  EXPECT_EQ(platform::runProgram("torvis_no_such_program", "", folder, {}).kind,
+            Kind::CannotStart);
+  platform::WaitHooks hooks;
+  hooks.standardOutput = (dir / "out.txt").string();
+  hooks.errorOutput = (dir / "err.txt").string();
+  const platform::ProgramEnd talk = platform::runProgram("talk", "", folder, hooks);
+  EXPECT_EQ(talk.kind, Kind::Exited);
+  EXPECT_EQ(talk.code, 4);
+  EXPECT_EQ(test_support::readFile(dir / "out.txt"), "to-output\n");
+  EXPECT_EQ(test_support::readFile(dir / "err.txt"), "to-error\n");
 }
 
 // A bare library name is a file of the current folder (the "solvers"

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,15 @@ inline ProgramOutput runInFolder(const std::filesystem::path& folder,
   run.out = readFile(folder / outName);
   run.err = readFile(folder / errName);
   return run;
+}
+
+/// Whether process `pid` has ended: gone, or a zombie nobody reaped yet.
+inline bool processEnded(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
 }  // namespace test_support
