@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/caseless_file.h"
+#include "solver_plugins/program_failure.h"
 #include "solver_plugins/solver_input.h"
 #include "solver_plugins/solver_results.h"
 
@@ -19,12 +20,15 @@ namespace {
 /// gives for stopping (a bad input file, a node out of range, ...) reaches
 /// the user with the failure message instead of a terminal nobody sees.
 constexpr const char* kSolverErrorLog = "solver_errors.txt";
+/// Its console output (progress, summaries, "Stop - Program terminated.")
+/// is the run's log.
+constexpr const char* kSolverConsoleLog = "solver_output.txt";
 
-/// A solver program that ended with an error, with the reason it printed.
-struct ProgramFailure : std::runtime_error {
-  ProgramFailure(const std::string& what, std::string reason)
-      : std::runtime_error(what), reason(std::move(reason)) {}
-  std::string reason;
+constexpr const char* kCaption = "TORVIS решатель";
+
+/// A run that ended in a failure already put into words.
+struct RunFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 /// The last non-empty line the program wrote to its error log (at most 300
@@ -39,6 +43,37 @@ std::string lastErrorLine() {
   return last;
 }
 
+void removeOldResults(const SolverTraits& traits) {
+  if (traits.eigenfrequencies) {
+    platform::removeCaseVariants("DEFORMF.TXT");
+    platform::removeCaseVariants("DATA1000.TXT");
+  } else {
+    platform::removeCaseVariants("DEFORM.TXT");
+  }
+}
+
+/// Starts the program and waits; false when the wait was given up (the
+/// application is closing or was told to end), throws RunFailure when the
+/// program failed.
+bool runProgram(const SolverTraits& traits, const platform::WaitHooks& hooks) {
+  platform::WaitHooks runHooks = hooks;
+  runHooks.errorOutput = kSolverErrorLog;
+  runHooks.standardOutput = kSolverConsoleLog;
+  const platform::ProgramEnd end = platform::runProgram(traits.program, "", ".", runHooks);
+  using Kind = platform::ProgramEnd::Kind;
+  if (end.kind == Kind::GivenUp) return false;
+  if (end.kind == Kind::Exited && end.code == 0) return true;
+  // A program that could not start, or that stopped on an input error,
+  // leaves no result file or an empty one; read as results it would pass
+  // off zeros (or nothing) as a solution.
+  FailedRun failed{traits.program, end, {}, false};
+  if (end.kind != Kind::CannotStart) {
+    failed.reason = lastErrorLine();
+    failed.diskFull = freeDiskBytes(".") < kLowDiskSpace;
+  }
+  throw RunFailure(describeFailure(failed));
+}
+
 }  // namespace
 
 void runSolver(model::Object_2D& model, SolverKind kind, const platform::WaitHooks& hooks,
@@ -46,35 +81,22 @@ void runSolver(model::Object_2D& model, SolverKind kind, const platform::WaitHoo
   const SolverTraits& traits = traitsOf(kind);
   try {
     if (!WriteSolverInput(model, kind, ".", messages)) return;
-    if (traits.eigenfrequencies) {
-      platform::removeCaseVariants("DEFORMF.TXT");
-      platform::removeCaseVariants("DATA1000.TXT");
-    } else {
-      platform::removeCaseVariants("DEFORM.TXT");
+    removeOldResults(traits);
+    if (!runProgram(traits, hooks)) return;
+    try {
+      ReadSolverResults(model, kind, ".");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", traits.pluginName, e.what());
+      throw RunFailure("Ошибка выполнения: программа расчёта " + std::string(traits.program) +
+                       " не оставила годных результатов.");
     }
-    platform::WaitHooks runHooks = hooks;
-    runHooks.errorOutput = kSolverErrorLog;
-    const int code = platform::runAndWait(traits.program, "", ".", runHooks);
-    if (code == platform::kStillActive) return;  // the application is closing
-    // A program that could not start, or that stopped on an input error,
-    // leaves no result file or an empty one; read as results it would pass
-    // off zeros (or nothing) as a solution.
-    if (code == platform::kCannotStart)
-      throw std::runtime_error(std::string(traits.program) + " cannot be started");
-    if (code != 0)
-      throw ProgramFailure(std::string(traits.program) + " ended with exit code " +
-                               std::to_string(code),
-                           lastErrorLine());
-    ReadSolverResults(model, kind, ".");
-  } catch (const ProgramFailure& e) {
-    std::fprintf(stderr, "%s: %s\n", traits.pluginName, e.what());
-    messages.show("TORVIS решатель",
-                  e.reason.empty() ? "Ошибка выполнения" : "Ошибка выполнения\n" + e.reason);
+  } catch (const RunFailure& e) {
+    messages.show(kCaption, e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", traits.pluginName, e.what());
-    messages.show("TORVIS решатель", "Ошибка выполнения");
+    messages.show(kCaption, "Ошибка выполнения");
   } catch (...) {
-    messages.show("TORVIS решатель", "Ошибка выполнения");
+    messages.show(kCaption, "Ошибка выполнения");
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "exchange_model.h"
 #include "tests/support/test_folder.h"
 
@@ -55,7 +57,9 @@ TEST(RunSolver, OldResultsAreNeverReadAsNew) {
   inFolder(dir, [&] { solver_plugins::runSolver(m, SolverKind::AxisHarm, {}, messages); });
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(messages.entries[0].caption, "TORVIS решатель");
-  EXPECT_EQ(messages.entries[0].text, "Ошибка выполнения");
+  EXPECT_EQ(messages.entries[0].text,
+            "Ошибка выполнения: не удаётся запустить программу расчёта axisharm (её нет в папке "
+            "решателей или её нельзя запускать).");
   EXPECT_DOUBLE_EQ(m.Nodes.get(1)->Results[1], 0.0);
 }
 
@@ -81,7 +85,8 @@ TEST(RunSolver, ProgramEndingWithAnErrorIsReportedAndNoNodeChanges) {
     inFolder(dir, [&] { solver_plugins::runSolver(m, c.kind, {}, messages); });
     ASSERT_EQ(messages.entries.size(), 1u) << c.program;
     EXPECT_EQ(messages.entries[0].caption, "TORVIS решатель");
-    EXPECT_EQ(messages.entries[0].text, "Ошибка выполнения");
+    EXPECT_EQ(messages.entries[0].text, std::string("Ошибка выполнения: программа расчёта ") +
+                                            c.program + " завершилась с кодом 1, не сообщив причины.");
     EXPECT_TRUE(std::filesystem::exists(dir / c.resultFile)) << c.program;
     EXPECT_DOUBLE_EQ(m.Nodes.get(1)->Results[1], 7.0) << c.program;
   }
@@ -101,7 +106,82 @@ TEST(RunSolver, ReasonTheProgramGivesIsShownUnderTheMessage) {
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(messages.entries[0].caption, "TORVIS решатель");
   EXPECT_EQ(messages.entries[0].text,
-            "Ошибка выполнения\nInput error: GRVF.TXT line 2: the normal of node 7 is zero");
+            "Ошибка выполнения: программа расчёта planeharm отказалась считать задачу:\n"
+            "Input error: GRVF.TXT line 2: the normal of node 7 is zero");
+}
+
+// Each way a program can fail has its own words: the user must learn
+// whether to mend the model, free disk space or repair the installation.
+TEST(RunSolver, EachKindOfFailureHasItsOwnMessage) {
+  struct Case {
+    const char* name;
+    const char* script;  ///< nullptr: a file that cannot be run
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"crash", "echo 'assembling' >&2; kill -SEGV $$",
+       "Ошибка выполнения: программа расчёта planeharm аварийно остановлена сигналом 11 "
+       "(нарушение доступа к памяти).\nassembling"},
+      {"killed", "kill -KILL $$",
+       "Ошибка выполнения: программа расчёта planeharm аварийно остановлена сигналом 9 "
+       "(принудительное завершение; так система поступает и при нехватке памяти)."},
+      {"exit code", "exit 3",
+       "Ошибка выполнения: программа расчёта planeharm завершилась с кодом 3, не сообщив "
+       "причины."},
+      {"no results", "echo garbage > DEFORM.TXT",
+       "Ошибка выполнения: программа расчёта planeharm не оставила годных результатов."},
+      {"not executable", nullptr,
+       "Ошибка выполнения: не удаётся запустить программу расчёта planeharm (её нет в папке "
+       "решателей или её нельзя запускать)."},
+  };
+  for (const Case& c : cases) {
+    TestFolder dir;
+    if (c.script)
+      writeScript(dir / "planeharm", c.script);
+    else
+      writeFile(dir / "planeharm", "#!/bin/sh\n");  // not marked executable
+    model::Object_2D m;
+    test_support::buildExchangeModel(m, false);
+    RecordingMessages messages;
+    inFolder(dir, [&] { solver_plugins::runSolver(m, SolverKind::PlaneHarm, {}, messages); });
+    ASSERT_EQ(messages.entries.size(), 1u) << c.name;
+    EXPECT_EQ(messages.entries[0].text, c.expected) << c.name;
+  }
+}
+
+// The programs' console output is the run's log, not the user's terminal.
+TEST(RunSolver, ConsoleOutputGoesToTheRunLog) {
+  TestFolder dir;
+  writeScript(dir / "planeharm",
+              std::string(kStandInSolver) + "; echo 'Stop - Program terminated.'");
+  model::Object_2D m;
+  test_support::buildExchangeModel(m, true);
+  RecordingMessages messages;
+  testing::internal::CaptureStdout();
+  inFolder(dir, [&] { solver_plugins::runSolver(m, SolverKind::PlaneHarm, {}, messages); });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(messages.entries.empty());
+  EXPECT_EQ(test_support::readFile(dir / "solver_output.txt"), "Stop - Program terminated.\n");
+}
+
+// On a full disk the message says so, whatever the program made of it.
+TEST(RunSolver, FullDiskIsNamedAsTheCause) {
+  TestFolder dir;
+  const std::string mountCommand =
+      "mount -t tmpfs -o size=1m torvis_test " + dir.path().string() + " 2>/dev/null";
+  if (std::system(mountCommand.c_str()) != 0)
+    GTEST_SKIP() << "a small file system cannot be mounted here";
+  // Its reason would go to a file on the same full disk.
+  writeScript(dir / "planeharm", "head -c 4000000 /dev/zero > DATA100.TXT || exit 1");
+  model::Object_2D m;
+  test_support::buildExchangeModel(m, false);
+  RecordingMessages messages;
+  inFolder(dir, [&] { solver_plugins::runSolver(m, SolverKind::PlaneHarm, {}, messages); });
+  std::system(("umount " + dir.path().string()).c_str());
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].text,
+            "Ошибка выполнения: в папке решателей не осталось места на диске; программа "
+            "расчёта planeharm не смогла записать свои файлы.");
 }
 
 TEST(RunSolver, InputThatCannotBeWrittenDoesNotStartTheProgram) {
