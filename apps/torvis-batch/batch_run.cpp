@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "batch_messages.h"
@@ -15,10 +16,12 @@
 #include "model/shape_file.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
+#include "platform/termination.h"
 #include "plugin_host/plugin_command.h"
 #include "plugin_host/task_registry.h"
 #include "postproc/eigenfrequency_file.h"
 #include "result_files.h"
+#include "result_set.h"
 #include "solver_output.h"
 
 namespace batch {
@@ -120,8 +123,10 @@ std::chrono::steady_clock::time_point runPlugin(model::Object_2D& model, const s
   messages.clear();
   const auto start = std::chrono::steady_clock::now();
   model::Object_2D* variable = &model;
-  if (!plugin_host::runTaskCommand(folder, taskType, key, entry, &variable, messages))
-    fail(lastMessage(messages, notCalled));
+  const bool called =
+      plugin_host::runTaskCommand(folder, taskType, key, entry, &variable, messages);
+  if (const int signal = platform::terminationSignal()) throw BatchTerminated{signal};
+  if (!called) fail(lastMessage(messages, notCalled));
   return start;
 }
 
@@ -206,7 +211,8 @@ void solve(model::Object_2D& model, const std::string& folder, const std::string
   progress("расчёт завершён" + elapsed(start));
 }
 
-/// The results folder (ending in '/'); made only when results are written.
+/// The results folder (ending in '/'); made only when results are written
+/// (a test of it before the run leaves nothing behind).
 std::string outputFolder(const BatchArguments& arguments) {
   const fs::path folder = arguments.outFolder.empty()
                               ? fs::path(fs::path(arguments.modelFile).stem().string() + "_results")
@@ -225,22 +231,14 @@ bool isModeFile(const std::string& name, const std::string& stem) {
   return i - digits >= 2 && name[i] == '_' && name.compare(name.size() - 6, 6, "Hz.vtk") == 0;
 }
 
-/// Makes the results folder and removes the mode files and eigenfrequency
-/// list an earlier run of the same model left there, so that the folder
-/// holds one run's modes only (a run with fewer modes, or a static run,
-/// would leave stale ones).
-void makeFolder(const std::string& out, const std::string& stem) {
-  std::error_code ec;
-  fs::create_directories(out, ec);
-  if (!fs::is_directory(out, ec)) fail("не удаётся создать папку результатов " + out);
-  std::vector<fs::path> stale;
-  for (const auto& entry : fs::directory_iterator(out, ec))
-    if (entry.is_regular_file(ec) && (isModeFile(entry.path().filename().string(), stem) ||
-                                      entry.path().filename() == stem + "_eigenfrequencies.csv"))
-      stale.push_back(entry.path());
-  for (const fs::path& file : stale)
-    if (!fs::remove(file, ec) && ec)
-      fail("не удаётся удалить прежний результат " + file.string() + ": " + ec.message());
+/// The files of an earlier run of the same model that a new set replaces
+/// even where it has no file of the same name: mode files and the
+/// eigenfrequency list (a run with fewer modes, or a static run, would
+/// leave stale ones).
+std::function<bool(const std::string&)> earlierModeFiles(const std::string& stem) {
+  return [stem](const std::string& name) {
+    return isModeFile(name, stem) || name == stem + "_eigenfrequencies.csv";
+  };
 }
 
 void writeStatic(const model::Object_2D& model, const std::string& folder, const std::string& out,
@@ -258,11 +256,11 @@ void writeStatic(const model::Object_2D& model, const std::string& folder, const
   std::vector<std::pair<std::string, double>> fieldData;
   if (const auto omega = readRunAngularFrequency(plugin_host::solversFolder(folder) + "DATA1.TXT"))
     fieldData = {{"omega", *omega}, {"frequency_Hz", *omega / (2 * M_PI)}};
-  makeFolder(out, stem);
-  writeVtk(out + stem + ".vtk", model, values, title, fieldData);
-  progress("записан " + out + stem + ".vtk");
-  writeNodalCsv(out + stem + ".csv", model, {values});
-  progress("записан " + out + stem + ".csv");
+  ResultSet set(out);
+  writeVtk(set.stage(stem + ".vtk"), model, values, title, fieldData);
+  writeNodalCsv(set.stage(stem + ".csv"), model, {values});
+  set.commit(earlierModeFiles(stem));
+  progress("записаны " + out + stem + ".vtk и " + stem + ".csv");
 }
 
 void writeModes(model::Object_2D& model, const std::string& folder, const std::string& out,
@@ -280,21 +278,21 @@ void writeModes(model::Object_2D& model, const std::string& folder, const std::s
     sets.push_back(takeNodalValues(model));
     checkFinite(sets.back(), "формы колебаний");
   }
-  makeFolder(out, stem);
-  writeEigenfrequencyCsv(out + stem + "_eigenfrequencies.csv", *omegas);
-  progress("собственных частот: " + std::to_string(omegas->size()) + "; записан " + out + stem +
-           "_eigenfrequencies.csv");
+  ResultSet set(out);
+  writeEigenfrequencyCsv(set.stage(stem + "_eigenfrequencies.csv"), *omegas);
   for (std::size_t k = 1; k <= sets.size(); ++k) {
     const double omega = (*omegas)[k - 1];
     char number[8];
     std::snprintf(number, sizeof number, "%02zu", k);
     const std::string name = stem + "_mode" + number + "_" + frequencyLabel(omega) + "Hz.vtk";
-    writeVtk(out + name, model, sets[k - 1], title + ", форма " + std::to_string(k),
+    writeVtk(set.stage(name), model, sets[k - 1], title + ", форма " + std::to_string(k),
              {{"omega", omega}, {"frequency_Hz", omega / (2 * M_PI)}});
-    progress("записан " + out + name);
   }
-  writeNodalCsv(out + stem + ".csv", model, sets);
-  progress("записан " + out + stem + ".csv");
+  writeNodalCsv(set.stage(stem + ".csv"), model, sets);
+  set.commit(earlierModeFiles(stem));
+  progress("собственных частот: " + std::to_string(omegas->size()) + "; записаны " + out + stem +
+           "_eigenfrequencies.csv, " + stem + ".csv и " + std::to_string(sets.size()) +
+           " файлов форм " + stem + "_modeNN_*Hz.vtk");
 }
 
 }  // namespace
@@ -314,6 +312,13 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
     fail("в папке " + solvers +
          " уже идёт другой расчёт (решатели обмениваются файлами через неё)");
 
+  const std::string out = outputFolder(arguments);
+  try {
+    checkWritableFolder(out);
+  } catch (const platform::IoError& e) {
+    fail(e.what());
+  }
+
   auto model = std::make_unique<model::Object_2D>();
   loadModel(*model, arguments.modelFile, messages);
   connectMaterials(
@@ -324,7 +329,6 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
   checkReadyToSolve(*model);
   solve(*model, programFolder, arguments.taskType, messages);
 
-  const std::string out = outputFolder(arguments);
   const std::string stem = fs::path(arguments.modelFile).stem().string();
   const std::string title = "TORVIS: " + stem + ", " + arguments.taskType;
   try {

@@ -18,7 +18,14 @@ struct BatchFailure {
   std::string reason;
 };
 
-/// Runs the model; throws BatchFailure when a step fails. `programFolder`
+/// The run was told to end (SIGTERM, SIGINT, SIGHUP) while a solver program
+/// ran; the program has been ended and waited for.
+struct BatchTerminated {
+  int signal = 0;
+};
+
+/// Runs the model; throws BatchFailure when a step fails, BatchTerminated
+/// when a termination signal came during a plug-in's program. `programFolder`
 /// holds torvis_tasks.ini, Materials.mb and the solvers folder (ends in '/').
 void runBatch(const BatchArguments& arguments, const std::string& programFolder);
 

@@ -5,7 +5,9 @@
 //   torvis-batch --help
 //
 // Exit status: 0 success, 1 a step of the run failed (the last line on
-// standard error names the reason), 2 a wrong command line.
+// standard error names the reason), 2 a wrong command line. SIGTERM, SIGINT
+// or SIGHUP end the solver program that runs, then this program by the
+// same signal.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +18,7 @@
 #include "batch_run.h"
 #include "model/shape_file.h"
 #include "platform/exe_folder.h"
+#include "platform/termination.h"
 #include "platform/user_messages.h"
 #include "shape_summary.h"
 
@@ -59,14 +62,23 @@ int main(int argc, char** argv) {
   batch::BatchArguments run = *arguments;
   run.modelFile = absolute(run.modelFile);
   run.materialsFile = absolute(run.materialsFile);
+  platform::installTerminationHandlers();
+  int endedBy = 0;
   try {
     batch::runBatch(run, platform::exeFolder());
+  } catch (const batch::BatchTerminated& terminated) {
+    endedBy = terminated.signal;
   } catch (const batch::BatchFailure& failure) {
     std::fprintf(stderr, "torvis-batch: ошибка: %s\n", failure.reason.c_str());
     return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "torvis-batch: ошибка: %s\n", e.what());
     return 1;
+  }
+  if (endedBy != 0) {
+    // The solver program has been ended and the solvers folder released.
+    std::fprintf(stderr, "torvis-batch: прервано сигналом %d\n", endedBy);
+    platform::endBySignal(endedBy);
   }
   std::fprintf(stderr, "torvis-batch: готово\n");
   return 0;

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
-#include "platform/caseless_file.h"
-#include "platform/io_error.h"
+#include "result_set.h"
 
 namespace batch {
 namespace {
@@ -16,15 +14,6 @@ std::string real(double v) {
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%.17g", v);
   return buffer;
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  platform::removeCaseVariants(path);
-  std::ofstream out(path, std::ios::binary);
-  if (!out) throw platform::IoError(path, "не удаётся создать файл");
-  out << text;
-  out.flush();
-  if (!out) throw platform::IoError(path, "ошибка записи");
 }
 
 int nodeCount(const model::Object_2D& model) {
@@ -89,7 +78,7 @@ void writeVtk(const std::string& path, const model::Object_2D& model, const Noda
   for (int i = 0; i < points; ++i)
     out << real(values.u[static_cast<std::size_t>(i)]) << ' '
         << real(values.v[static_cast<std::size_t>(i)]) << " 0\n";
-  writeFile(path, out.str());
+  writeWholeFile(path, out.str());
 }
 
 void writeNodalCsv(const std::string& path, const model::Object_2D& model,
@@ -111,7 +100,7 @@ void writeNodalCsv(const std::string& path, const model::Object_2D& model,
       out << ',' << real(set.u[k]) << ',' << real(set.v[k]) << ',' << real(set.phi[k]);
     out << '\n';
   }
-  writeFile(path, out.str());
+  writeWholeFile(path, out.str());
 }
 
 void writeEigenfrequencyCsv(const std::string& path, const std::vector<double>& omegas) {
@@ -119,7 +108,7 @@ void writeEigenfrequencyCsv(const std::string& path, const std::vector<double>& 
   out << "mode,omega_rad_s,frequency_Hz\n";
   for (std::size_t k = 0; k < omegas.size(); ++k)
     out << k + 1 << ',' << real(omegas[k]) << ',' << real(omegas[k] / (2 * M_PI)) << '\n';
-  writeFile(path, out.str());
+  writeWholeFile(path, out.str());
 }
 
 std::string frequencyLabel(double omega) {

@@ -23,22 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDist = TORVIS_DIST_DIR;
-const std::string kStaticAxis = "Осесимметричная статическая задача";
-const std::string kModesAxis = "Осесимметричная задача на собственные частоты";
-const std::string kHarmPlane = "Плоская гармоническая задача";
-
-/// Skips the test unless every named file of the program folder exists.
-#define REQUIRE_BUILT(...)                 \
-  for (const char* needed : {__VA_ARGS__}) \
-    if (!fs::exists(kDist / needed)) GTEST_SKIP() << "not built: " << needed
-
-std::string lastLine(const std::string& text) {
-  std::string t = text;
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-  const auto cut = t.rfind('\n');
-  return cut == std::string::npos ? t : t.substr(cut + 1);
-}
 
 // ---- command line ---------------------------------------------------------
 
@@ -125,13 +109,6 @@ void potential(model::Object_2D& m, int edge, double value) {
   p.Phi_s1 = p.Phi_s2 = value;
 }
 
-/// The axisymmetric static plug-in takes the task variant and memory
-/// scheme from "Plane_param.ini" and the frequency from "solver.ini": pin a
-/// static run whatever an earlier run left there.
-void pinStaticParameters(const ProgramFolder& folder) {
-  writeText(folder.solvers() / "Plane_param.ini", "1\r\n3\r\n");
-  writeText(folder.solvers() / "solver.ini", "0\r\n0\r\n0\r\n");
-}
 
 fs::path save(const model::Object_2D& m, const ProgramFolder& folder, const std::string& name) {
   const fs::path file = folder.path() / name;

@@ -25,6 +25,18 @@ ProgramFolder::Run ProgramFolder::batch(const std::vector<std::string>& argument
   return {run.exitCode, run.out, run.err};
 }
 
+std::string lastLine(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  const auto cut = t.rfind('\n');
+  return cut == std::string::npos ? t : t.substr(cut + 1);
+}
+
+void pinStaticParameters(const ProgramFolder& folder) {
+  writeText(folder.solvers() / "Plane_param.ini", "1\r\n3\r\n");
+  writeText(folder.solvers() / "solver.ini", "0\r\n0\r\n0\r\n");
+}
+
 std::vector<std::vector<double>> readCsv(const fs::path& path) {
   std::ifstream in(path);
   std::string line;

@@ -41,6 +41,24 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
   test_support::writeFile(path, text);
 }
 
+inline const std::filesystem::path kDist = TORVIS_DIST_DIR;
+inline const std::string kStaticAxis = "Осесимметричная статическая задача";
+inline const std::string kModesAxis = "Осесимметричная задача на собственные частоты";
+inline const std::string kHarmPlane = "Плоская гармоническая задача";
+
+/// Skips the test unless every named file of the program folder exists.
+#define REQUIRE_BUILT(...)                 \
+  for (const char* needed : {__VA_ARGS__}) \
+    if (!std::filesystem::exists(kDist / needed)) GTEST_SKIP() << "not built: " << needed
+
+/// The last line of a program's output, without its line end.
+std::string lastLine(const std::string& text);
+
+/// The axisymmetric static plug-in takes the task variant and memory
+/// scheme from "Plane_param.ini" and the frequency from "solver.ini": pin a
+/// static run whatever an earlier run left there.
+void pinStaticParameters(const ProgramFolder& folder);
+
 /// Rows of a CSV file after its header line, as numbers.
 std::vector<std::vector<double>> readCsv(const std::filesystem::path& path);
 

@@ -1,0 +1,181 @@
+// torvis-batch under faults: told to end while a solver program runs, and
+// a results disk that fills up. Whatever happens, no solver program is left
+// running, the solvers folder is released, and the results folder holds
+// one complete set of results.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_folder.h"
+#include "tests/support/program_run.h"
+
+extern char** environ;
+
+namespace batch_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::processEnded;
+
+/// Waits up to `limit` for `path` to hold a number; 0 when it never does.
+pid_t waitForPid(const fs::path& path, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(path);
+    pid_t pid = 0;
+    if (in >> pid && pid > 0) return pid;
+    std::this_thread::sleep_for(20ms);
+  }
+  return 0;
+}
+
+/// Starts torvis-batch of `folder` in the folder, standard error to a file.
+pid_t startBatch(const ProgramFolder& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {"./torvis-batch"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "batch.err",
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, (folder.path() / "torvis-batch").c_str(), &actions, nullptr,
+                             argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
+bool lockIsFree(const ProgramFolder& folder) {
+  const int fd = ::open((folder.solvers() / "torvis-batch.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) ::close(fd);
+  return free;
+}
+
+TEST(BatchTermination, SigtermEndsTheSolverProgramAndReleasesTheFolder) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  pinStaticParameters(folder);
+  // A stand-in solver that ignores SIGTERM (so must be killed) and starts a
+  // program of its own, as a long solve would run for minutes.
+  const fs::path program = folder.solvers() / "static_axis";
+  fs::rename(program, folder.path() / "static_axis.real");
+  writeText(program,
+            "#!/bin/sh\ntrap '' TERM\nsleep 300 &\necho $! > grandchild.pid\n"
+            "echo $$ > child.pid\nsleep 300\n");
+  fs::permissions(program, fs::perms::owner_all);
+
+  const pid_t batch = startBatch(folder, {"examples/disc.sdo", "--task", kStaticAxis});
+  ASSERT_GT(batch, 0);
+  const pid_t child = waitForPid(folder.solvers() / "child.pid", 120s);
+  const pid_t grandchild = waitForPid(folder.solvers() / "grandchild.pid", 10s);
+  ASSERT_GT(child, 0) << readText(folder.path() / "batch.err");
+  ASSERT_GT(grandchild, 0);
+  EXPECT_FALSE(lockIsFree(folder)) << "the run holds the solvers folder";
+
+  ASSERT_EQ(::kill(batch, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(batch, &status, 0), batch);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(processEnded(child)) << "the solver program is left running";
+  EXPECT_TRUE(processEnded(grandchild)) << "what the solver program started is left running";
+  EXPECT_TRUE(lockIsFree(folder));
+  EXPECT_NE(readText(folder.path() / "batch.err").find("прервано сигналом 15"), std::string::npos);
+
+  // The folder serves the next run at once.
+  fs::remove(program);
+  fs::rename(folder.path() / "static_axis.real", program);
+  const auto again = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+/// A file system of `size` mounted at `where` for the test's lifetime.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& where, const std::string& size) : where_(where) {
+    fs::create_directories(where);
+    const std::string command =
+        "mount -t tmpfs -o size=" + size + " torvis_test " + where.string() + " 2>/dev/null";
+    mounted_ = std::system(command.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) std::system(("umount " + where_.string()).c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+};
+
+/// Fills the file system of `folder` up to `leave` free bytes or fewer.
+void fillUp(const fs::path& folder, std::size_t leave) {
+  std::ofstream filler(folder / "filler", std::ios::binary);
+  const std::string block(4096, 'x');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+  }
+  filler.close();
+  fs::resize_file(folder / "filler", fs::file_size(folder / "filler") - leave);
+}
+
+TEST(BatchResults, FullDiskKeepsTheEarlierSetWhole) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  pinStaticParameters(folder);
+  const fs::path res = folder.path() / "res";
+  const SmallDisk disk(res, "8m");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+
+  const auto first = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::string vtk = readText(res / "disc.vtk");
+  const std::string csv = readText(res / "disc.csv");
+  ASSERT_FALSE(vtk.empty());
+
+  fillUp(res, 16 * 1024);  // room for a part of the new set, not all of it
+  const auto second = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(lastLine(second.err).find("на диске не осталось места"), std::string::npos)
+      << second.err;
+  EXPECT_EQ(readText(res / "disc.vtk"), vtk) << "the earlier result is lost or truncated";
+  EXPECT_EQ(readText(res / "disc.csv"), csv);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(res)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"disc.csv", "disc.vtk", "filler"}))
+      << "no partial file is left behind";
+}
+
+TEST(BatchResults, UnwritableResultsFolderIsRefusedBeforeSolving) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  writeText(folder.path() / "plain_file", "not a folder\n");
+  const auto run =
+      folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "plain_file/res"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(lastLine(run.err).find("plain_file/res"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("построение разбиения"), std::string::npos)
+      << "the model was meshed before the folder was checked";
+}
+
+}  // namespace
+}  // namespace batch_test
