@@ -96,7 +96,8 @@ TEST(ShippedRegistry, OneTaskTypePerShippedSolverPlugin) {
     solvers.insert(solver);
     EXPECT_TRUE(std::filesystem::exists(std::string(TORVIS_SOLVERS_DIR) + "/" + solver));
     EXPECT_EQ(ini.readString(name, "Triangulator", ""), "meshgen.slv");
-    EXPECT_EQ(ini.readString(name, "Postprocessor", "?"), "");
+    EXPECT_EQ(ini.readString(name, "Postprocessor", "?"), "postproc");
+    EXPECT_TRUE(std::filesystem::exists(std::string(TORVIS_SOLVERS_DIR) + "/postproc"));
     const bool eigen = solver == "planemodes.slv" || solver == "axismodes.slv";
     EXPECT_EQ(ini.readInteger(name, "MultiValue", 0), eigen ? 1 : 0);
   }
