@@ -31,6 +31,22 @@ using test_support::readLines;
 /// DEFORM.TXT joined with the node coordinates of DATA21.TXT.
 std::vector<NodeResult> readResults(const std::filesystem::path& folder);
 
+/// Solves the n x n system a x = b (Gaussian elimination, partial pivoting).
+std::vector<double> solveDense(std::vector<std::vector<double>> a, std::vector<double> b);
+
+/// Sides of fem::rectangleDeck (its boundary records).
+inline constexpr int kBottom = 0, kRight = 1, kTop = 2, kLeft = 3;
+
+/// Supports that leave the body laterally free: u = 0 on the left side,
+/// v = 0 on the bottom side.
+void rollerSupports(fem::SolverInput& deck);
+
+/// Normal stress on a side, s1 at its start and s2 at its end.
+void normalStress(fem::SolverInput& deck, int side, double s1, double s2);
+
+/// Prescribed potential on a side.
+void potential(fem::SolverInput& deck, int side, double value);
+
 /// Writes `deck`, runs `program`, expects success and returns the results.
 std::vector<NodeResult> solve(const std::string& program, const fem::SolverInput& deck,
                               const std::filesystem::path& folder);

@@ -20,44 +20,16 @@ namespace {
 namespace fs = std::filesystem;
 using femtest::TempFolder;
 
-constexpr int kBottom = 0, kRight = 1, kTop = 2, kLeft = 3;
-
-std::vector<double> solveDense(std::vector<std::vector<double>> a, std::vector<double> b) {
-  const int n = static_cast<int>(b.size());
-  for (int c = 0; c < n; ++c) {
-    int p = c;
-    for (int r = c + 1; r < n; ++r)
-      if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
-    std::swap(a[p], a[c]);
-    std::swap(b[p], b[c]);
-    for (int r = c + 1; r < n; ++r) {
-      const double f = a[r][c] / a[c][c];
-      for (int k = c; k < n; ++k) a[r][k] -= f * a[c][k];
-      b[r] -= f * b[c];
-    }
-  }
-  std::vector<double> x(n);
-  for (int r = n - 1; r >= 0; --r) {
-    double s = b[r];
-    for (int k = r + 1; k < n; ++k) s -= a[r][k] * x[k];
-    x[r] = s / a[r][r];
-  }
-  return x;
-}
-
-void rollerSupports(fem::SolverInput& deck) {
-  deck.conditions.edges[kLeft].prescribed[0] = 1;
-  deck.conditions.edges[kBottom].prescribed[1] = 1;
-}
+using femtest::kBottom;
+using femtest::kLeft;
+using femtest::kRight;
+using femtest::kTop;
+using femtest::potential;
+using femtest::rollerSupports;
+using femtest::solveDense;
 
 void normalStress(fem::SolverInput& deck, int side, double s) {
-  deck.conditions.edges[side].load[0] = 1;
-  deck.conditions.edges[side].values[6] = deck.conditions.edges[side].values[7] = s;
-}
-
-void potential(fem::SolverInput& deck, int side, double value) {
-  deck.conditions.edges[side].prescribed[2] = 1;
-  deck.conditions.edges[side].values[4] = value;
+  femtest::normalStress(deck, side, s, s);
 }
 
 /// A quantity file: one value per mesh node.
