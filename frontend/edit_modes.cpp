@@ -1,5 +1,6 @@
 #include "frontend/edit_modes.h"
 
+#include "frontend/editing/geometry_editor.h"
 #include "frontend/viewport.h"
 
 namespace frontend {
@@ -9,27 +10,22 @@ void ViewPortMouse::mouseDown(const MouseEvent& event) {
     if (!view_.AddAreaArmed) return;
     view_.AddAreaArmed = false;
     if (event.button == MouseButton::Left && view_.Model) {
-      const int slot = view_.Model->Areas.addPoint(
-          false, kNewAreaName, view_.ScreenToWorldX(event.x), view_.ScreenToWorldY(event.y));
-      if (auto* area = view_.Model->Areas.get(slot)) {
-        area->MaterialName = model::kNoMaterialName;
-        area->Color = kNewAreaColor;
-      }
+      view_.Model->addNewArea(view_.ScreenToWorldX(event.x), view_.ScreenToWorldY(event.y));
     }
     if (MouseHandler* own = view_.savedHandler()) own->mouseDown(event);
     return;
   }
-  if (view_.DisplayMode == dmGeometry && geometryMode) geometryMode->mouseDown(event);
+  if (view_.DisplayMode == dmGeometry) view_.Editor().mouseDown(event);
 }
 
 void ViewPortMouse::mouseMove(const MouseEvent& event) {
   if (view_.PointerMoved)
     view_.PointerMoved(view_.ScreenToWorldX(event.x), view_.ScreenToWorldY(event.y));
-  if (view_.DisplayMode == dmGeometry && geometryMode) geometryMode->mouseMove(event);
+  if (view_.DisplayMode == dmGeometry) view_.Editor().mouseMove(event);
 }
 
 void ViewPortMouse::mouseUp(const MouseEvent& event) {
-  if (view_.DisplayMode == dmGeometry && geometryMode) geometryMode->mouseUp(event);
+  if (view_.DisplayMode == dmGeometry) view_.Editor().mouseUp(event);
 }
 
 }  // namespace frontend

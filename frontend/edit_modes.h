@@ -5,9 +5,8 @@
 // Every move reports the pointer's model position (coordinate panel). In the
 // areas window an armed left click places a new area point and then hands the
 // press on to the window's own handler, which selects the new area. Drawing
-// and editing the cross-section with the mouse is a separate mode object
-// plugged in as `geometryMode`; without it geometry presses do nothing.
-#include <memory>
+// and editing the cross-section with the mouse is the viewport's
+// GeometryEditor.
 
 #include "frontend/picture.h"
 
@@ -22,15 +21,9 @@ class ViewPortMouse : public MouseHandler {
   void mouseMove(const MouseEvent& event) override;
   void mouseUp(const MouseEvent& event) override;
 
-  /// Mouse editing of the geometry window (owned); may be null.
-  std::unique_ptr<MouseHandler> geometryMode;
-
  private:
   ViewPort& view_;
 };
 
-/// Name and colour a new area point gets.
-inline constexpr const char* kNewAreaName = "Без имени";
-inline constexpr int kNewAreaColor = 0x808080;
 
 }  // namespace frontend

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -27,9 +30,12 @@
 #include "frontend/busy_indicator.h"
 #include "frontend/caption_banner.h"
 #include "frontend/comment_window.h"
+#include "frontend/editing/geometry_editor.h"
+#include "frontend/geometry_tool_windows.h"
 #include "frontend/compute_checks.h"
 #include "frontend/info_panel.h"
 #include "frontend/mesh_tables.h"
+#include "frontend/picture_widget.h"
 #include "frontend/postproc_panel.h"
 #include "frontend/postproc_params.h"
 #include "frontend/task_manager.h"
@@ -118,6 +124,7 @@ QAction* TMainWindow::addCommand(QMenu* menu, const char* text, const QKeySequen
 
 void TMainWindow::buildMenus() {
   buildFileMenu();
+  buildEditMenu();
   buildTaskMenu();
   buildViewMenu();
   buildOtherMenus();
@@ -135,6 +142,12 @@ void TMainWindow::buildFileMenu() {
   file->addSeparator();
   QAction* exit = addCommand(file, "Выход", QKeySequence("Ctrl+X"), nullptr);
   connect(exit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainWindow::buildEditMenu() {
+  QMenu* edit = menuBar()->addMenu(u("Правка"));
+  addCommand(edit, "Отменить", QKeySequence("Ctrl+Z"), &TMainWindow::undo);
+  addCommand(edit, "Повторить", QKeySequence("Ctrl+Y"), &TMainWindow::redo);
 }
 
 void TMainWindow::buildTaskMenu() {
@@ -289,7 +302,6 @@ void TMainWindow::buildEditBar() {
     toolGroup_->addAction(a);
     toolActions_[t.tool] = a;
   }
-  toolActions_[dtBezier]->setEnabled(false);
   toolActions_[dtVertex]->setChecked(true);
   editBar_->addSeparator();
   modeGroup_ = new QActionGroup(this);
@@ -360,7 +372,10 @@ QMdiSubWindow* TMainWindow::addViewPort(TViewPortForm* form) {
   w->resize(350, 200);
   // A viewport window is hidden, never destroyed, when its frame is closed.
   w->setAttribute(Qt::WA_DeleteOnClose, false);
-  form->RefreshOtherWindows = [this, form] { refreshOthers(form); };
+  form->RefreshOtherWindows = [this, form] {
+    refreshOthers(form);
+    editFinished();
+  };
   subWindows_.push_back(w);
   w->show();
   return w;
@@ -387,8 +402,37 @@ void TMainWindow::createViewPorts() {
   result_ = make(dmResults);
   geometry_ = make(dmGeometry);
   connectResultPanel();
+  createToolWindows();
+  watchAreaPanel();
   setUnits(units_->currentIndex());
   mdi_->tileSubWindows();
+  history_.reset(*context_.model);
+}
+
+void TMainWindow::createToolWindows() {
+  tools_ = std::make_unique<TGeometryToolWindows>(this);
+  ViewPort& view = geometry_->viewPort();
+  view.Tools = tools_.get();
+  tools_->connectTo(view.Editor());
+  tools_->anchor = [this] {
+    for (const QPointer<QMdiSubWindow>& w : subWindows_)
+      if (w && w->widget() == geometry_) return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return QRect();
+  };
+  TPictureWidget* picture = geometry_->picture();
+  view.CursorChanged = [picture](int n) { picture->setCursor(programCursor(n)); };
+}
+
+void TMainWindow::watchAreaPanel() {
+  // Each change the area panel stores is one step of the history.
+  TViewPortForm* a = areas_;
+  auto step = [this] { editFinished(); };
+  connect(a->AreaName, &QLineEdit::editingFinished, this, step);
+  connect(a->AreaMaterialName, &QComboBox::currentIndexChanged, this, step);
+  for (QCheckBox* c : {a->Ux, a->Uy, a->Uz, a->Phi, a->Psi, a->Thau})
+    connect(c, &QCheckBox::toggled, this, step);
+  connect(a->MaxArea, &QDoubleSpinBox::valueChanged, this, step);
+  connect(a->AngleValue, &QDoubleSpinBox::valueChanged, this, step);
 }
 
 void TMainWindow::connectResultPanel() {
@@ -476,6 +520,8 @@ void TMainWindow::newTask() {
                               platform::UserMessages::Buttons::OkCancel))
     return;
   context_.model->clear();
+  modelReplaced();
+  history_.reset(*context_.model);
   setWindowTitle(u(kAppTitle));
   if (comment_) comment_->reload();
   if (result_) result_->PostProcPanel->EigenList->clear();
@@ -488,6 +534,7 @@ void TMainWindow::newTask() {
 
 bool TMainWindow::loadFile(const QString& path) {
   const bool ok = model::loadShapeFile(*context_.model, path.toStdString(), *context_.messages);
+  modelReplaced();
   if (context_.base) {
     model::reconnectMaterials(*context_.model, *context_.base, *context_.messages);
     // The reconnection may have added the file's materials to the base.
@@ -502,6 +549,7 @@ bool TMainWindow::loadFile(const QString& path) {
   }
   // The title names the file only when it was read whole.
   setWindowTitle(ok ? u(kAppTitle) + " - " + QFileInfo(path).fileName() : u(kAppTitle));
+  history_.reset(*context_.model);
   return ok;
 }
 
@@ -725,12 +773,41 @@ void TMainWindow::pressMode(EditAction mode) {
 
 void TMainWindow::deleteObjects() {
   auto& m = *context_.model;
-  if (toolActions_[dtVertex]->isChecked()) {
+  if (toolActions_[dtVertex]->isChecked())
     m.deleteSelectedVertices();
-  } else if (toolActions_[dtSegment]->isChecked()) {
-    for (int i = 1; i < m.Edges.Count(); ++i)
-      if (const auto* e = m.Edges.get(i); e && e->Selected) m.Edges.remove(i);
-    m.Edges.compact();
+  else if (toolActions_[dtSegment]->isChecked() || toolActions_[dtBezier]->isChecked())
+    m.deleteSelectedEdges();
+  modelReplaced();
+  editFinished();
+}
+
+void TMainWindow::undo() {
+  if (history_.undo(*context_.model)) modelReplaced();
+}
+
+void TMainWindow::redo() {
+  if (history_.redo(*context_.model)) modelReplaced();
+}
+
+void TMainWindow::editFinished() {
+  history_.commit(*context_.model);
+}
+
+void TMainWindow::modelReplaced() {
+  if (geometry_) {
+    // Slot numbers of earlier picks may now name other objects.
+    geometry_->viewPort().SelectedVertex = 0;
+    geometry_->viewPort().SelectedEdge = 0;
+  }
+  if (tools_) {
+    tools_->hideVertex();
+    tools_->hideEdge();
+  }
+  if (areas_) {
+    const int shown = areas_->CurrentArea;
+    areas_->ClearAreaPanel();
+    areas_->rebuildAreaList();
+    areas_->SelectArea(shown);
   }
   redrawAll(false);
 }

@@ -8,12 +8,14 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/artwork.h"
 #include "frontend/comment_window.h"
+#include "frontend/editing/edit_history.h"
 #include "frontend/editing_state.h"
 #include "frontend/viewport_form.h"
 #include "materials/material_object.h"
@@ -30,6 +32,7 @@ class QToolBar;
 namespace frontend {
 
 class TBuzyIndicator;
+class TGeometryToolWindows;
 class TCaptionBanner;
 class TCommentWindow;
 class TInfoPanel;
@@ -105,6 +108,11 @@ class TMainWindow : public QMainWindow {
   void pressMode(EditAction action);
   void deleteObjects();
   void setUnits(int index);
+  /// One step back or forward in the drawing's history ("Отменить", "Повторить").
+  void undo();
+  void redo();
+  /// Records a finished edit as one step of the history.
+  void editFinished();
   // Views.
   void redrawAll(bool recentre);
   void toggleComment(bool on);
@@ -126,6 +134,7 @@ class TMainWindow : public QMainWindow {
   QAction* action(const QString& name) const;
   QComboBox* unitSelector() const { return units_; }
   QComboBox* taskTypeSelector() const { return taskType_; }
+  TGeometryToolWindows* toolWindows() const { return tools_.get(); }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -140,6 +149,7 @@ class TMainWindow : public QMainWindow {
   void buildMenus();
   void buildFileMenu();
   void buildTaskMenu();
+  void buildEditMenu();
   void buildViewMenu();
   void buildOtherMenus();  ///< tools, settings, windows and help
   void buildToolBars();
@@ -153,6 +163,11 @@ class TMainWindow : public QMainWindow {
   void connectResultPanel();
   QMdiSubWindow* addViewPort(TViewPortForm* form);
   void refreshOthers(TViewPortForm* source);
+  void createToolWindows();
+  /// After the lists were replaced (undo, redo, delete, new model): no pick
+  /// is kept, the property windows close and every window shows the lists.
+  void modelReplaced();
+  void watchAreaPanel();
   bool runPlugin(const char* key, int entry);
   void setPluginCommandsEnabled(bool on);
   std::optional<FileDialogAnswer> askFile(const FileDialogRequest& request);
@@ -185,6 +200,8 @@ class TMainWindow : public QMainWindow {
   QMdiSubWindow* commentFrame_ = nullptr;
   TTaskManager* taskManager_ = nullptr;
   TPostProcParams* postProcParams_ = nullptr;
+  std::unique_ptr<TGeometryToolWindows> tools_;
+  EditHistory history_;
   bool showNumbersShared_ = false;
   bool taskTypesLoaded_ = true;
   bool pluginRunning_ = false;

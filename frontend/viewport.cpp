@@ -9,6 +9,7 @@
 
 #include "frontend/colors.h"
 #include "frontend/edit_modes.h"
+#include "frontend/editing/geometry_editor.h"
 #include "frontend/flood_fill.h"
 
 namespace frontend {
@@ -40,7 +41,10 @@ int gridStep(long double scaleX) {
 }
 
 ViewPort::ViewPort(Picture& picture, EditingState* state)
-    : State(state), picture_(picture), editHandler_(std::make_unique<ViewPortMouse>(*this)) {
+    : State(state),
+      picture_(picture),
+      editHandler_(std::make_unique<ViewPortMouse>(*this)),
+      editor_(std::make_unique<GeometryEditor>(*this)) {
   SetUnits(2);
 }
 
@@ -131,6 +135,10 @@ void ViewPort::setPen(QPainter& p, int color, int width) const {
   p.setPen(pen);
 }
 
+void ViewPort::setDrawingMode(QPainter& p) const {
+  if (NotXorMode) p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+}
+
 void ViewPort::ClearView(bool withGrid) {
   QImage& img = picture_.image;
   if (img.isNull()) return;
@@ -162,6 +170,7 @@ void ViewPort::DrawVertex(const model::VertexRecord& v, int number, bool showNum
   const int y = WorldToScreenY(static_cast<double>(v.Y));
   const int r = showNumber ? 5 : 2;
   QPainter p(&picture_.image);
+  setDrawingMode(p);
   const bool selected = v.Selected && DisplayMode == dmGeometry;
   const int color = selected ? list.SelectedPointColor : list.PointColor;
   p.fillRect(x - r, y - r, 2 * r + 1, 2 * r + 1, toQColor(color));
@@ -198,6 +207,7 @@ void ViewPort::DrawEdge(const model::EdgeRecord& e, const model::Vertex_List& ve
   const bool selected = e.Selected && DisplayMode == dmGeometry;
   const int color = selected ? Model->Edges.SelectedEdgeColor : Model->Edges.EdgeColor;
   QPainter p(&picture_.image);
+  setDrawingMode(p);
   setPen(p, color);
   const QPoint a(WorldToScreenX(static_cast<double>(s->X)),
                  WorldToScreenY(static_cast<double>(s->Y)));
@@ -338,11 +348,5 @@ void ViewPort::RestoreView(bool giveMouseBack) {
   }
 }
 
-void ViewPort::setEditHandler(std::unique_ptr<MouseHandler> handler) {
-  if (!handler) return;
-  const bool installed = picture_.handler == editHandler_.get();
-  editHandler_ = std::move(handler);
-  if (installed) picture_.handler = editHandler_.get();
-}
 
 }  // namespace frontend

@@ -28,6 +28,8 @@ class QPainter;
 
 namespace frontend {
 
+class GeometryEditor;
+
 enum DisplayMode : int { dmGeometry = 0, dmMesh = 1, dmAreas = 3, dmResults = 4 };
 
 /// The six values that define what part of the model a picture shows.
@@ -77,6 +79,11 @@ class ViewPort {
   ToolWindows* Tools = nullptr;
   /// Draws the post-processing view; without it the result mode shows the mesh.
   std::function<void(ViewPort&)> ResultsRedraw;
+  /// Receives the program cursor number (1 normal, 2 moving a point, 3
+  /// moving an edge, 4 placing an area point) the editing asks for.
+  std::function<void(int cursor)> CursorChanged;
+  /// Points and edges are drawn in not-xor mode (drawing twice erases).
+  bool NotXorMode = false;
 
   Picture& picture() { return picture_; }
   QImage& image() { return picture_.image; }
@@ -110,7 +117,8 @@ class ViewPort {
 
   // Picking; -1 when nothing is near.
   int FindVertexAt(int px, int py, int tolerance) const;
-  int FindEdgeAt(int px, int py, int tolerance) const;
+  /// Edges ending at `skipVertex` (when not 0) are passed over.
+  int FindEdgeAt(int px, int py, int tolerance, int skipVertex = 0) const;
 
   void SetUnits(int index);
   static const char* unitName(int index);
@@ -123,15 +131,17 @@ class ViewPort {
   MouseHandler* savedHandler() const { return savedHandler_; }
   /// This viewport's editing handler (what SaveView(true) installs).
   MouseHandler* editHandler() const { return editHandler_.get(); }
-  /// Replaces the editing handler (the geometry editing modes plug in here).
-  void setEditHandler(std::unique_ptr<MouseHandler> handler);
+  /// Mouse editing of the geometry and the services of the tool windows.
+  GeometryEditor& Editor() { return *editor_; }
 
  private:
   void setPen(QPainter& p, int color, int width = 1) const;
+  void setDrawingMode(QPainter& p) const;
   Picture& picture_;
   MouseHandler* savedHandler_ = nullptr;
   bool mouseTaken_ = false;
   std::unique_ptr<MouseHandler> editHandler_;
+  std::unique_ptr<GeometryEditor> editor_;
 };
 
 }  // namespace frontend

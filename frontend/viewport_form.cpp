@@ -19,7 +19,6 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cfloat>
 
 #include "frontend/artwork.h"
 #include "frontend/colors.h"
@@ -39,32 +38,6 @@ QStringList defaultResultItems() {
           "Ehelast", "Ehelech", "Ehmix  ", "Ei        ", "Emelast", "Emelech", "Emix", "Emmix",
           "Ex",      "Ey",      "khom",    "khomv",      "kmix",    "kmixv",   "Sxx",  "Sxy",
           "Syy",     "T1",      "T2",      "Te",         "Ti",      "Txx",     "Txy",  "Tyy"};
-}
-
-// ---------------------------------------------------------------- real field
-
-TRealSpinBox::TRealSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
-  // The spin box rounds every value to its decimals; with the most it
-  // allows no double is rounded (fifteen would turn 1e-18 into 0).
-  setDecimals(DBL_MAX_10_EXP + DBL_DIG);
-  setKeyboardTracking(false);
-}
-
-QString TRealSpinBox::textFromValue(double value) const {
-  return locale().toString(value, 'g', 10);
-}
-
-double TRealSpinBox::valueFromText(const QString& text) const {
-  bool ok = false;
-  const double v = locale().toDouble(text.trimmed(), &ok);
-  return ok ? v : value();
-}
-
-QValidator::State TRealSpinBox::validate(QString& text, int&) const {
-  if (text.trimmed().isEmpty()) return QValidator::Intermediate;
-  bool ok = false;
-  locale().toDouble(text.trimmed(), &ok);
-  return ok ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 // ---------------------------------------------------------------- swatch

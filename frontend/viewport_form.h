@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "frontend/real_spin_box.h"
 #include "frontend/viewport.h"
 #include "materials/material_object.h"
 #include "model/object_2d.h"
@@ -43,17 +44,6 @@ struct ViewPortContext {
   platform::UserMessages* messages = nullptr;  ///< questions of the area panel
   /// Colour choice; defaults to the colour dialog (tests replace it).
   std::function<std::optional<QColor>(QColor initial)> chooseColor;
-};
-
-/// A number field that shows reals in general form (element areas of a
-/// model in metres are far below the six decimals of a fixed form).
-class TRealSpinBox : public QDoubleSpinBox {
-  Q_OBJECT
- public:
-  explicit TRealSpinBox(QWidget* parent = nullptr);
-  QString textFromValue(double value) const override;
-  double valueFromText(const QString& text) const override;
-  QValidator::State validate(QString& text, int& pos) const override;
 };
 
 /// A swatch that shows an area's colour, or a cross for a hole.

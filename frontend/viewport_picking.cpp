@@ -7,12 +7,13 @@
 
 namespace frontend {
 
-int ViewPort::FindEdgeAt(int px, int py, int tolerance) const {
+int ViewPort::FindEdgeAt(int px, int py, int tolerance, int skipVertex) const {
   if (!Model) return -1;
   try {
     for (int i = 1; i < Model->Edges.Count(); ++i) {
       const auto* e = Model->Edges.get(i);
       if (!e) continue;
+      if (skipVertex != 0 && (e->Start == skipVertex || e->End == skipVertex)) continue;
       const auto* s = Model->Vertices.get(e->Start);
       const auto* t = Model->Vertices.get(e->End);
       if (!s || !t) continue;

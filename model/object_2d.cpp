@@ -36,6 +36,20 @@ void Object_2D::deleteSelectedVertices() {
   Edges.compact();
 }
 
+void Object_2D::deleteSelectedEdges() {
+  for (int i = 1; i < Edges.Count(); ++i)
+    if (const EdgeRecord* e = Edges.get(i); e && e->Selected) Edges.remove(i);
+  Edges.compact();
+}
+
+int Object_2D::addNewArea(long double x, long double y) {
+  const int slot = Areas.addPoint(false, kNewAreaName, x, y);
+  SubAreaPoint* area = Areas.get(slot);
+  area->MaterialName = kNoMaterialName;
+  area->Color = kNewAreaColor;
+  return slot;
+}
+
 void Object_2D::deleteVertex(int k) {
   if (k < 1 || k >= Vertices.Count()) return;  // the placeholder is never deleted
   Vertices.remove(k);

@@ -38,6 +38,11 @@ class Object_2D {
   /// Deletes every selected vertex (highest slot first), then compacts the
   /// vertex and edge lists.
   void deleteSelectedVertices();
+  /// Deletes every selected edge and compacts the edge list.
+  void deleteSelectedEdges();
+  /// Appends an area point at (x, y) as the areas window places it: not a
+  /// hole, named "Без имени", no material, grey. Returns its slot.
+  int addNewArea(long double x, long double y);
   /// Deletes vertex k and every edge that ends at it, renumbers the other
   /// edges and compacts the vertex list (the edge list is left to the caller).
   void deleteVertex(int k);

@@ -108,5 +108,8 @@ struct SubAreaPoint {
 };
 
 inline constexpr const char* kNoMaterialName = "Материал не задан";
+/// Name and colour of an area point placed in the areas window.
+inline constexpr const char* kNewAreaName = "Без имени";
+inline constexpr int kNewAreaColor = 0x808080;
 
 }  // namespace model

@@ -39,61 +39,14 @@
 #include "plugin_host/plugin_contract.h"
 #include "qt_test_app.h"
 #include "tests/support/test_folder.h"
+#include "test_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using frontend::TMainWindow;
-
-/// A program folder with an empty "solvers" folder and one task type.
-test_support::TestFolder freshFolder(const std::string& name) {
-  test_support::TestFolder dir("frontend_" + name);
-  fs::create_directories(dir / "solvers");
-  std::ofstream(dir / "torvis_tasks.ini")
-      << "[Плоская задача]\nTriangulator=\nSolver=\nPostprocessor=\n";
-  return dir;
-}
-
-struct Program {
-  test_support::TestFolder scratch;
-  fs::path folder;
-  model::Object_2D model;
-  frontend::EditingState state;
-  platform::RecordingMessages messages;
-  std::optional<frontend::FileDialogAnswer> fileAnswer;
-  std::vector<frontend::FileDialogRequest> fileRequests;
-  std::optional<QColor> colorAnswer;
-  std::unique_ptr<TMainWindow> window;
-
-  explicit Program(const std::string& name) : scratch(freshFolder(name)), folder(scratch.path()) {
-    frontend::ProgramContext c;
-    c.model = &model;
-    c.state = &state;
-    c.messages = &messages;
-    c.exeFolder = folder.string() + "/";
-    c.askForTaskTypes = false;
-    c.chooseFile = [this](const frontend::FileDialogRequest& r) {
-      fileRequests.push_back(r);
-      return fileAnswer;
-    };
-    c.chooseColor = [this](QColor) { return colorAnswer; };
-    window = std::make_unique<TMainWindow>(c);
-    window->createViewPorts();
-  }
-  ~Program() { window.reset(); }
-  void square() {
-    model.Vertices.add(0, 0, 0);
-    model.Vertices.add(10, 0, 0);
-    model.Vertices.add(10, 10, 0);
-    model.Vertices.add(0, 10, 0);
-    for (int i = 1; i <= 4; ++i) model.Edges.add(i, i % 4 + 1);
-  }
-  void areas(std::initializer_list<const char*> names) {
-    for (const char* n : names) model.Areas.addPoint(false, n, 5, 5);
-    window->areasWindow()->rebuildAreaList();
-  }
-  QAction* act(const char* name) { return window->action(QString::fromUtf8(name)); }
-};
+using frontend_test::Program;
+using frontend_test::freshFolder;
 
 TEST(MainWindow, NewTaskAsksEvenOnAnEmptyModel) {
   Program p("new");
@@ -217,7 +170,10 @@ TEST(MainWindow, ToolButtonsSetTheEditingState) {
     EXPECT_EQ(p.state.Tool, c.tool) << c.button;
     EXPECT_EQ(p.state.Action == frontend::eaAdd, c.forcesAdd) << c.button;
   }
-  EXPECT_FALSE(p.act("Кривая Безье")->isEnabled());
+  EXPECT_TRUE(p.act("Кривая Безье")->isEnabled());
+  p.act("Кривая Безье")->trigger();
+  EXPECT_EQ(p.state.Tool, frontend::dtBezier);
+  EXPECT_EQ(p.state.Pick, frontend::pkEdge);
 }
 
 TEST(MainWindow, DeleteActsOnTheActiveToolOnly) {
@@ -363,7 +319,8 @@ TEST(MainWindow, ShortcutsAreAsInTheMenus) {
                {"Сохранить задачу", "Ctrl+S"},      {"Выход", "Ctrl+X"},
                {"Генерация разбиения", "Shift+F9"}, {"Вычислить", "Ctrl+F9"},
                {"Постпроцессор", "Alt+F9"},         {"Решить задачу", "F9"},
-               {"Информационная панель", "Ctrl+I"}};
+               {"Информационная панель", "Ctrl+I"}, {"Отменить", "Ctrl+Z"},
+               {"Повторить", "Ctrl+Y"}};
   for (const auto& c : cases) {
     ASSERT_NE(p.act(c.item), nullptr) << c.item;
     EXPECT_EQ(p.act(c.item)->shortcut(), QKeySequence(c.key)) << c.item;
@@ -377,6 +334,7 @@ TEST(MainWindow, MenusAndToolBarsAsTheUserSeesThem) {
       {"Файл",
        {"Новая задача", "Считать задачу", "Сохранить задачу", "Сохранить как...",
         "Импортировать область", "Экспортировать область", "Выход"}},
+      {"Правка", {"Отменить", "Повторить"}},
       {"Задача",
        {"Комментарий", "Тип задачи", "Параметры", "Генерация разбиения", "Вычислить",
         "Постпроцессор", "Решить задачу"}},
@@ -429,7 +387,7 @@ TEST(MainWindow, MenusAndToolBarsAsTheUserSeesThem) {
                            "Список элементов"})
     expected << QString::fromUtf8(hint);
   EXPECT_EQ(hints, expected);
-  EXPECT_FALSE(p.act("Кривая Безье")->isEnabled());
+  EXPECT_TRUE(p.act("Кривая Безье")->isEnabled());
   // The unit selector: its label and entries, the last one chosen.
   bool unitLabel = false;
   for (QLabel* l : p.window->findChildren<QLabel*>())
