@@ -183,6 +183,8 @@ void readArea(StringParser& p, Object_2D& model, double version) {
     a.Color = integer(p, 10);
     a.Name = platform::utf8Left(p.rawToken(11), kMaxAreaNameChars);
     if (!p.rawToken(12).empty()) materialName = p.rawToken(12);
+    // The element size limit of the area, written only when one is set.
+    if (p.tokenCount() >= 13) a.MaxArea = real(p, 13);
   } else {
     a.Color = kOldFileAreaColor;
     a.Name = "Area " + std::to_string(model.Areas.Count());
@@ -362,7 +364,8 @@ void writeEdges(const Edge_List& edgeList, const VertexNumbers& numberOf, std::s
 }
 
 /// Holes, then areas; a 3.3 area line ends with a space after the flags, a
-/// 4.0 line adds the colour, the name and the material name.
+/// 4.0 line adds the colour, the name and the material name, and the largest
+/// element area when the area has one (not 0).
 void writeAreas(const Composite_List& list, bool version40, std::string& out) {
   std::vector<const SubAreaPoint*> holes, areas;
   for (int i = 1; i < list.Count(); ++i)
@@ -376,9 +379,10 @@ void writeAreas(const Composite_List& list, bool version40, std::string& out) {
   for (const SubAreaPoint* a : areas) {
     w.real(a->X).real(a->Y).real(a->Angle);
     w.integer(a->Ux).integer(a->Uy).integer(a->Uz).integer(a->Phi).integer(a->Psi).integer(a->Thau);
-    if (version40)
+    if (version40) {
       w.integer(a->Color).quoted(a->Name).quoted(a->MaterialName);
-    else
+      if (a->MaxArea != 0) w.real(a->MaxArea);
+    } else
       w.raw(" ");
     w.end(out);
   }

@@ -3,7 +3,7 @@
 // drawn model — geometry vertices with their point conditions, edges with
 // their conditions and shapes, holes and areas. Version 3.3 and 4.0 are
 // written; every version from 3.29 on is read. Version 4.0 adds each area's
-// colour, name and material name. Mesh, results, the task comment and the
+// colour, name and material name, and its largest element area when set. Mesh, results, the task comment and the
 // material data themselves are not stored.
 //
 // On disk the text is Windows-1251 with CRLF line ends; the reader also

@@ -87,6 +87,7 @@ void rectangle(model::Object_2D& m, double w, double h, const std::string& mater
   model::SubAreaPoint* a = m.Areas.get(1);
   a->MaterialName = material;
   a->Phi = potential ? 1 : 0;
+  a->MaxArea = 0;  // no limit of its own: the mesh options' element size holds
 }
 
 /// Prescribes a displacement along y on an edge (the flag of the second

@@ -86,7 +86,7 @@ TEST(ShapeFile, WritesTheExactVersion40Form) {
       " 2.50000000000000E-0001  5.00000000000000E-0001" +
       z +
       " 1 1 0 1 0 0 255"
-      " \"Пластина 1\" \"Сталь\"\r\n";
+      " \"Пластина 1\" \"Сталь\"  1.00000000000000E+0001\r\n";
   const std::string name = dir.file("small.sdo");
   ASSERT_TRUE(saveV40(m, name));
   EXPECT_EQ(model_test::readBytes(name), platform::utf8ToCp1251(expected));
@@ -177,7 +177,7 @@ void buildEveryFieldModel(Object_2D& m) {
   upper.Uz = 1;
   upper.Psi = 1;
   upper.Thau = 1;
-  upper.MaxArea = 0.5;  // not carried
+  upper.MaxArea = 0.5;  // a 4.0 file carries it
   upper.Material.Density = 7750;
   m.Areas.addPoint(false, "Сталь  с пробелами, и = знаком", 0.015, 0.001);
   SubAreaPoint& lower = *m.Areas.get(3);
@@ -213,7 +213,7 @@ EdgeRecord expectedEdge(EdgeRecord e) {
 
 SubAreaPoint expectedArea(SubAreaPoint a, bool version40, int slot) {
   a.Z = 0;
-  a.MaxArea = 0;
+  if (!version40) a.MaxArea = 0;
   a.MaterialIndex = -1;
   if (a.MaterialName.empty()) a.MaterialName = kNoMaterialName;
   if (!version40) {
@@ -518,6 +518,48 @@ TEST(ShapeFile, AreaFieldsFollowTheVersionNumber) {
     EXPECT_EQ(m.Areas.get(1)->MaterialName, c.material) << c.version;
     EXPECT_EQ(m.Areas.get(1)->Color, c.color) << c.version;
   }
+}
+
+TEST(ShapeFile, LargestElementAreaIsTheThirteenthFieldOfA40AreaLine) {
+  // Written only when set; a line without it reads as 0 (no limit), and a
+  // 3.3 line never has it.
+  struct Case {
+    std::string version, tail;
+    double maxArea;
+  };
+  const Case cases[] = {
+      {"4.0", " 2.5E-0003", 0.0025},
+      {"4.0", "", 0},
+      {"3.3", " 2.5E-0003", 0},
+  };
+  for (const Case& c : cases) {
+    model_test::TempFolder dir;
+    const std::string name =
+        dir.write("a.sdo", kHeader + c.version + "\r\n" + kTwoVertices +
+                               "$Edge\r\n0\r\n$Holes\r\n0\r\n$Areas\r\n1\r\n"
+                               "0.5 0.5 0.0 1 1 0 1 0 0 255 \"П\" \"Сталь\"" +
+                               c.tail + "\r\n");
+    Object_2D m;
+    RecordingMessages messages;
+    ASSERT_TRUE(loadShapeFile(m, name, messages)) << c.version << c.tail;
+    ASSERT_EQ(m.Areas.Count(), 2);
+    EXPECT_EQ(static_cast<double>(m.Areas.get(1)->MaxArea), c.maxArea) << c.version << c.tail;
+  }
+  // Saved and read again, the limit of each area comes back; 0 stays 0.
+  model_test::TempFolder dir;
+  Object_2D m;
+  m.Areas.addPoint(false, "с пределом", 1, 1);
+  m.Areas.get(1)->MaxArea = 0.0009765625L;
+  m.Areas.addPoint(false, "без предела", 2, 2);
+  m.Areas.get(2)->MaxArea = 0;
+  const std::string name = dir.file("limits.sdo");
+  ASSERT_TRUE(saveV40(m, name));
+  Object_2D back;
+  RecordingMessages messages;
+  ASSERT_TRUE(loadShapeFile(back, name, messages));
+  ASSERT_EQ(back.Areas.Count(), 3);
+  EXPECT_EQ(back.Areas.get(1)->MaxArea, 0.0009765625L);
+  EXPECT_EQ(back.Areas.get(2)->MaxArea, 0.0L);
 }
 
 TEST(ShapeFile, RepeatedEdgeLinesGiveOneEdge) {
