@@ -22,10 +22,12 @@ TInfoPanel::TInfoPanel(QWidget* mainWindow)
   layout->addWidget(new QLabel(" Y:", this));
   CurrentY = new QLineEdit("00.0000", this);
   layout->addWidget(CurrentY);
+  // Wide enough for fifteen digits, a sign and an exponent.
+  const int width = fontMetrics().horizontalAdvance("-0.000123456789012345e-300") + 12;
   for (QLineEdit* e : {CurrentX, CurrentY}) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
-    e->setMinimumWidth(110);
+    e->setMinimumWidth(width);
   }
   setEnabled(false);
   setStyleSheet(

@@ -213,8 +213,8 @@ void TMainWindow::buildOtherMenus() {
   QMenu* windows = menuBar()->addMenu(u("Окна"));
   connect(addCommand(windows, "Уложить черепицей", {}, nullptr), &QAction::triggered, mdi_,
           &QMdiArea::tileSubWindows);
-  connect(addCommand(windows, "Разместить каскадом", {}, nullptr), &QAction::triggered, mdi_,
-          &QMdiArea::cascadeSubWindows);
+  connect(addCommand(windows, "Разместить каскадом", {}, nullptr), &QAction::triggered, this,
+          &TMainWindow::cascadeWindows);
   QMenu* list = windows->addMenu(u("Список окон"));
   connect(list, &QMenu::aboutToShow, this, [this, list] {
     list->clear();
@@ -485,6 +485,16 @@ void TMainWindow::redrawAll(bool recentre) {
     }
     f->RefreshWindow();
   }
+}
+
+void TMainWindow::cascadeWindows() {
+  mdi_->cascadeSubWindows();
+  // The frame's own cascade leaves each window at its smallest size; they
+  // get two thirds of the frame, each still offset from the one before.
+  const QSize area = mdi_->viewport()->size();
+  const QSize size(std::max(350, area.width() * 2 / 3), std::max(200, area.height() * 2 / 3));
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (w->isVisible() && !w->isMinimized()) w->resize(size.boundedTo(area));
 }
 
 void TMainWindow::refreshOthers(TViewPortForm* source) {
@@ -872,8 +882,19 @@ void TMainWindow::placeFloatingWindows() {
   const int top = (centralWidget() ? centralWidget()->y() : menuBar()->height()) +
                   4 * std::abs(fontMetrics().height());
   const QPoint origin = mapToGlobal(QPoint(0, 0));
-  info_->move(origin.x() + 6, origin.y() + top);
   busy_->move(origin.x() + width() - busy_->width() - 6, origin.y() + top);
+  // The coordinate panel goes into the free end of the selectors' tool bar
+  // row when there is room, where it covers no child window's tool bar;
+  // otherwise at the left edge.
+  if (taskType_ && taskType_->isVisible()) {
+    const QPoint after = taskType_->mapTo(this, QPoint(taskType_->width() + 16,
+                                                       taskType_->height() / 2));
+    if (after.x() + info_->width() + 6 <= width()) {
+      info_->move(origin.x() + after.x(), origin.y() + after.y() - info_->height() / 2);
+      return;
+    }
+  }
+  info_->move(origin.x() + 6, origin.y() + top);
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* e) {

@@ -115,6 +115,9 @@ class TMainWindow : public QMainWindow {
   void editFinished();
   // Views.
   void redrawAll(bool recentre);
+  /// "Разместить каскадом": the child windows one below the other, each
+  /// large enough to work in.
+  void cascadeWindows();
   void toggleComment(bool on);
   void toggleInfoPanel(bool on);
   void showMeshTable(int kind);

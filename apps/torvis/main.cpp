@@ -15,6 +15,7 @@
 #include "frontend/editing_state.h"
 #include "frontend/main_window.h"
 #include "frontend/picture_widget.h"
+#include "frontend/qt_translations.h"
 #include "frontend/qt_user_messages.h"
 #include "materials/material_editor.h"
 #include "model/object_2d.h"
@@ -67,9 +68,11 @@ int main(int argc, char** argv) {
   // process (plug-ins included) would be damaged. Numbers in files always use
   // the point; the windows format their numbers through QLocale.
   std::setlocale(LC_NUMERIC, "C");
-  // 2. The application title.
+  frontend::installQtTranslations(app);
+  // 2. The application title. It is the main window's caption; it is not
+  // made the display name, which the window system would append to the
+  // caption of every dialog.
   QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
   QApplication::setApplicationVersion(frontend::programVersion());
   QApplication::setWindowIcon(frontend::toolIcon(frontend::ToolIcon::BuildMesh));
 

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTranslator>
 #include <QWidgetAction>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "frontend/info_panel.h"
 #include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
+#include "frontend/qt_translations.h"
 #include "frontend/postproc_panel.h"
 #include "frontend/viewport_form.h"
 #include "model/shape_file.h"
@@ -280,16 +282,27 @@ TEST(MainWindow, FloatingPanelsFollowTheToolBars) {
   const auto expectedTop = [&] {
     return p.window->mapToGlobal(QPoint(0, p.window->centralWidget()->y())).y() + 4 * lineHeight;
   };
-  EXPECT_EQ(panel->y(), expectedTop());
-  EXPECT_EQ(panel->x(), p.window->mapToGlobal(QPoint(6, 0)).x());
+  // The coordinate panel sits in the selectors' row, right of the task type,
+  // clear of the child windows.
+  QComboBox* taskType = p.window->taskTypeSelector();
+  const QRect selector(taskType->mapToGlobal(QPoint(0, 0)), taskType->size());
+  EXPECT_GT(panel->x(), selector.right());
+  EXPECT_LT(panel->y(), selector.center().y());
+  EXPECT_GT(panel->y() + panel->height(), selector.center().y());
+  EXPECT_LT(panel->y() + panel->height(), p.window->centralWidget()->mapToGlobal(QPoint(0, 0)).y() +
+                                               lineHeight)
+      << "at most a little over the top of the frame";
+  EXPECT_EQ(busy->y(), expectedTop());
   EXPECT_EQ(busy->x() + busy->width() + 6, p.window->mapToGlobal(QPoint(p.window->width(), 0)).x());
-  // One tool bar row less: the central part moves up and the panels with it.
-  const int before = panel->y();
+  // One tool bar row less: the central part moves up and the panels with it;
+  // without the selectors the coordinate panel goes to the left edge.
+  const int before = busy->y();
   for (QToolBar* bar : p.window->findChildren<QToolBar*>())
     if (bar->windowTitle() == QString::fromUtf8("Параметры задачи")) bar->hide();
   QApplication::processEvents();
-  EXPECT_LT(panel->y(), before);
+  EXPECT_LT(busy->y(), before);
   EXPECT_EQ(panel->y(), expectedTop());
+  EXPECT_EQ(panel->x(), p.window->mapToGlobal(QPoint(6, 0)).x());
   EXPECT_EQ(busy->y(), expectedTop());
 }
 
@@ -880,6 +893,22 @@ TEST(MeshTables, CaptionsColumnsAndWidths) {
       EXPECT_EQ(table.Grid->columnWidth(c), t.widths[c]) << t.caption << " column " << c;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Program, QtsOwnTextsAreInRussian) {
+  ASSERT_TRUE(frontend::installQtTranslations(*QCoreApplication::instance()))
+      << "Qt's Russian translation (qtbase_ru.qm) is not installed";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+  // The other tests keep Qt's own texts.
+  for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 }  // namespace

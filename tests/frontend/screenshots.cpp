@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -23,7 +24,14 @@
 
 #include "frontend/about_window.h"
 #include "frontend/artwork.h"
+#include "frontend/edge_properties.h"
 #include "frontend/editing_state.h"
+#include "frontend/ellipse_dialog.h"
+#include "frontend/geometry_tool_windows.h"
+#include "frontend/info_panel.h"
+#include "frontend/line_dialog.h"
+#include "frontend/rectangle_dialog.h"
+#include "frontend/vertex_properties.h"
 #include "frontend/main_window.h"
 #include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
@@ -42,6 +50,100 @@ bool save(QWidget* w, const QString& file) {
   settle();
   const bool ok = w->grab().save(file);
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+  return ok;
+}
+
+/// A window and a tool window beside it (top-level windows are grabbed
+/// apart; the picture puts them where the screen shows them).
+bool saveWithTool(QWidget* w, QWidget* tool, const QString& file) {
+  settle();
+  const QPixmap a = w->grab(), b = tool->grab();
+  const QPoint at = tool->pos() - w->mapToGlobal(QPoint(0, 0));
+  const QRect all = QRect(QPoint(0, 0), a.size()).united(QRect(at, b.size()));
+  QImage image(all.size(), QImage::Format_RGB32);
+  image.fill(QColor(0x80, 0x80, 0x80));
+  {
+    QPainter p(&image);
+    p.drawPixmap(-all.topLeft(), a);
+    p.drawPixmap(at - all.topLeft(), b);
+  }
+  const bool ok = image.save(file);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+  return ok;
+}
+
+void mouse(QWidget* picture, QEvent::Type type, QPoint at) {
+  QMouseEvent e(type, QPointF(at), picture->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(picture, &e);
+}
+
+QPoint pixelOf(frontend::ViewPort& view, const model::VertexRecord& v) {
+  return {view.WorldToScreenX(static_cast<double>(v.X)),
+          view.WorldToScreenY(static_cast<double>(v.Y))};
+}
+
+/// The editing of the geometry window: a picked point with its property
+/// window, an edge with its window, a selection band and a point being
+/// moved (both caught before the release), and the shape dialogs.
+bool saveEditing(frontend::TMainWindow& main, const QString& out) {
+  auto* form = main.geometryWindow();
+  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+    if (sub->widget() == form) sub->showNormal();
+  main.mdiArea()->tileSubWindows();
+  settle();
+  form->FitToScreen->trigger();
+  frontend::ViewPort& view = form->viewPort();
+  QWidget* picture = form->picture();
+  auto* tools = main.toolWindows();
+  bool ok = true;
+  const auto* v = view.Model->Vertices.get(1);
+  if (!v) return false;
+  main.pressTool(frontend::dtVertex);
+  main.pressMode(frontend::eaSelect);
+  const QPoint p1 = pixelOf(view, *v);
+  mouse(picture, QEvent::MouseButtonPress, p1);
+  mouse(picture, QEvent::MouseButtonRelease, p1);
+  ok &= saveWithTool(form, static_cast<QWidget*>(tools->vertexWindow()),
+                     out + "/editing_point_window.png");
+  main.pressTool(frontend::dtSegment);
+  if (const auto* e = view.Model->Edges.get(1)) {
+    const auto* s = view.Model->Vertices.get(e->Start);
+    const auto* t = view.Model->Vertices.get(e->End);
+    const QPoint mid = (pixelOf(view, *s) + pixelOf(view, *t)) / 2;
+    mouse(picture, QEvent::MouseButtonPress, mid);
+    mouse(picture, QEvent::MouseButtonRelease, mid);
+    ok &= saveWithTool(form, static_cast<QWidget*>(tools->edgeWindow()),
+                       out + "/editing_edge_window.png");
+  }
+  main.pressTool(frontend::dtVertex);
+  const QPoint corner(8, 8), far(picture->width() / 2, picture->height() / 2);
+  mouse(picture, QEvent::MouseButtonPress, corner);
+  mouse(picture, QEvent::MouseMove, (corner + far) / 2);
+  mouse(picture, QEvent::MouseMove, far);
+  ok &= save(form, out + "/editing_band.png");
+  mouse(picture, QEvent::MouseButtonRelease, far);
+  main.pressMode(frontend::eaMove);
+  mouse(picture, QEvent::MouseButtonPress, p1);
+  mouse(picture, QEvent::MouseMove, p1 + QPoint(15, -10));
+  mouse(picture, QEvent::MouseMove, p1 + QPoint(30, -25));
+  ok &= save(form, out + "/editing_move.png");
+  mouse(picture, QEvent::MouseButtonRelease, p1 + QPoint(30, -25));
+  main.undo();
+  main.pressMode(frontend::eaSelect);
+  for (auto [tool, name] : {std::pair{frontend::dtSegment, "line"},
+                            std::pair{frontend::dtRect, "rectangle"},
+                            std::pair{frontend::dtCircle, "ellipse"}}) {
+    main.pressTool(tool);
+    QWidget* dialog = tool == frontend::dtSegment ? static_cast<QWidget*>(tools->lineDialog())
+                      : tool == frontend::dtRect
+                          ? static_cast<QWidget*>(tools->rectangleDialog())
+                          : static_cast<QWidget*>(tools->ellipseDialog());
+    ok &= save(dialog, out + "/dialog_" + name + ".png");
+  }
+  main.pressTool(frontend::dtVertex);
+  main.pressMode(frontend::eaSelect);
   return ok;
 }
 
@@ -122,6 +224,16 @@ int main(int argc, char** argv) {
   main.geometryWindow()->FitToScreen->trigger();
   main.geometryWindow()->ShowNums->setChecked(true);
   ok &= save(main.geometryWindow(), out + "/viewport_geometry_numbers.png");
+  main.geometryWindow()->ShowNums->setChecked(false);
+  ok &= saveEditing(main, out);
+
+  // The windows cascaded, and the coordinate panel over the frame.
+  main.action(QString::fromUtf8("Разместить каскадом"))->trigger();
+  ok &= save(&main, out + "/main_window_cascaded.png");
+  main.mdiArea()->tileSubWindows();
+  main.action(QString::fromUtf8("Информационная панель"))->setChecked(true);
+  main.geometryWindow()->viewPort().PointerMoved(-0.0123456789012345, 1234.56789012345);
+  ok &= saveWithTool(&main, main.infoPanel(), out + "/main_window_info_panel.png");
 
   // Dialogs of the main window.
   frontend::TAboutWindow about(&main);
