@@ -116,6 +116,19 @@ std::vector<bool> FixedReader::readLogicals(int count, const std::string& what) 
   return values;
 }
 
+int FixedReader::readLineInteger(const std::string& what) {
+  const int narrow = readIntegers(1, what)[0];
+  if (current_.size() <= 5 || current_.find_first_not_of(" \t", 5) == std::string::npos)
+    return narrow;
+  const std::string text = trimmed(current_);
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || value > std::numeric_limits<int>::max() ||
+      value < std::numeric_limits<int>::min())
+    fail("\"" + text + "\" is not an integer; expected " + what);
+  return static_cast<int>(value);
+}
+
 int FixedReader::readCount(const std::string& what, int maximum) {
   const int value = readIntegers(1, what)[0];
   if (current_.size() > 5 && current_.find_first_not_of(" \t", 5) != std::string::npos)

@@ -54,6 +54,10 @@ class FixedReader {
   std::vector<double> readReals(int count, const std::string& what, int width = 21, int gap = 1);
   /// Next line read as `count` logicals of two columns (" T" / " F").
   std::vector<bool> readLogicals(int count, const std::string& what);
+  /// One integer on the next line: the I5 field, or the whole line when it
+  /// holds characters past column 5 (a number written wider than its field
+  /// is read whole, never cut to its first five columns).
+  int readLineInteger(const std::string& what);
   /// Count line: one I5 integer that must lie in [0, maximum]; a count
   /// wider than its five columns is refused rather than cut.
   int readCount(const std::string& what, int maximum = 99999);

@@ -1,7 +1,5 @@
 #include "fem/harmonic_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "fem/envelope.h"
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
+#include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
 #include "fem/result_files.h"
@@ -37,17 +36,11 @@ class Stopwatch {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-/// Refuses envelopes that cannot be held in this machine's memory (three
+/// Refuses envelopes that cannot be held in the memory available (three
 /// arrays of doubles: stiffness, mass and the widening buffer).
 void checkEnvelopeFits(long long envsze) {
-  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0) return;
-  const double available = static_cast<double>(pages) * static_cast<double>(pageSize);
-  const double needed = 3.0 * 8.0 * static_cast<double>(envsze);
-  if (needed > available)
-    throw std::runtime_error("the envelope of " + std::to_string(envsze) + " entries needs " +
-                             std::to_string(static_cast<long long>(needed / 1e6)) +
-                             " MB, more than this machine's memory");
+  checkMemoryFits(3.0 * 8.0 * static_cast<double>(envsze),
+                  "для профиля матрицы из " + std::to_string(envsze) + " элементов");
 }
 
 /// An axisymmetric body lies at radius r >= 0: a node left of the axis
@@ -237,6 +230,8 @@ int runHarmonic(const std::filesystem::path& folder, const HarmonicOptions& opti
     return 0;
   } catch (const InputError& e) {
     err << "Input error: " << e.what() << std::endl;
+  } catch (const RunRefused& e) {
+    err << e.what() << std::endl;
   } catch (const std::bad_alloc&) {
     err << "Not enough memory for this model" << std::endl;
   } catch (const std::exception& e) {

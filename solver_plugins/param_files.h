@@ -20,11 +20,14 @@ inline constexpr const char* kPlaneHarmParamsFile = "plane_param.ini";
 inline constexpr const char* kAxisHarmParamsFile = "symm_param.ini";
 
 /// "DATA19.TXT" (planemodes, axismodes): the eigenvalue search. The
-/// defaults are the initial values of the options window.
+/// defaults are the initial values of the options window. The two limits
+/// are 0, no limit: what caps the size of a problem is the machine's memory,
+/// which the program checks itself. A limit wider than five digits is
+/// written in as many columns as it needs and read whole.
 struct EigenSearchParams {
   int searchMode = 0;  ///< 0 "Выборочные частоты", 1 "Интервал частот"
-  int maxEquations = 5000;
-  int maxEigenvalues = 10;
+  int maxEquations = 0;    ///< largest condensed size N; 0 = no limit
+  int maxEigenvalues = 0;  ///< largest number of eigenvalues; 0 = no limit
   int maxIterations = 3000;
   double tolerance = 1e-8;
   double shift = 0;

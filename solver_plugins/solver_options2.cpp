@@ -14,6 +14,18 @@
 #include "solver_plugins/window_helpers.h"
 
 namespace solver_plugins {
+namespace {
+
+/// A limit of the search: 0, the initial value, is shown as "без
+/// ограничения" (the program then takes what memory allows).
+QSpinBox* limitSpin(const char* name, QWidget* parent) {
+  QSpinBox* spin = integerSpin(name, 0, parent);
+  spin->setRange(0, 99999999);
+  spin->setSpecialValueText(QStringLiteral("без ограничения"));
+  return spin;
+}
+
+}  // namespace
 
 TSolverOptions2::TSolverOptions2(std::filesystem::path folder, QWidget* parent)
     : QDialog(parent), folder_(std::move(folder)) {
@@ -26,9 +38,9 @@ TSolverOptions2::TSolverOptions2(std::filesystem::path folder, QWidget* parent)
   layout->addWidget(TaskType);
 
   auto* form = new QFormLayout;
-  EquNum = integerSpin("EquNum", 5000, this);
+  EquNum = limitSpin("EquNum", this);
   form->addRow(QStringLiteral("Максимальное число уравнений"), EquNum);
-  MaxEigenNum = integerSpin("MaxEigenNum", 10, this);
+  MaxEigenNum = limitSpin("MaxEigenNum", this);
   form->addRow(QStringLiteral("Максимальное число собственных чисел"), MaxEigenNum);
   MaxIterNum = integerSpin("MaxIterNum", 3000, this);
   form->addRow(QStringLiteral("Максимальное количество итераций"), MaxIterNum);

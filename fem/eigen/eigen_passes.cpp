@@ -95,14 +95,9 @@ EigenPhaseResult runEigenPhase(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
                                const CondensedSystem& s, const EigenRequest& request,
                                const EigenScale& scale, std::ostream& console) {
   EigenPhaseResult result;
-  if (s.nu() > request.maxEquations) {
-    console << " ERROR with _SDRV4: N is greater than MAXN \n";
-    return result;
-  }
-  if (request.nev > request.maxEigenvalues) {
-    console << " ERROR with _SDRV4: NEV is greater than MAXNEV \n";
-    return result;
-  }
+  // The limits of the request are tested by the caller before anything is
+  // factorised; a problem that passed here is within them.
+  if (!eigenLimitRefusal(request, s.nu()).empty()) return result;
   float shift = request.shift;
   for (;;) {
     PassResult pass;

@@ -1,5 +1,6 @@
 #include "fem/eigen/eigen_program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -13,6 +14,7 @@
 #include "fem/envelope.h"
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
+#include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
 #include "fem/result_files.h"
@@ -40,8 +42,32 @@ struct Formation {
   CondensedSystem condensed;
 };
 
+/// Refuses a model whose envelope arrays cannot be held: K and M, their
+/// shifted copy for the factorisation, the condensed Kuu and Muu (at most
+/// as large again), and the Lanczos basis.
+void checkEnvelopeMemory(long long envsze, int neqns, const EigenRequest& request) {
+  const int ncv = EigenRequest::lanczosVectors(request.nev, neqns);
+  const double bytes = 8.0 * (5.0 * static_cast<double>(envsze) +
+                              static_cast<double>(neqns) * (ncv + 12.0));
+  checkMemoryFits(bytes, "для профилей матриц из " + std::to_string(envsze) + " элементов");
+}
+
+/// Refuses a condensed problem larger than the limits of the request, before
+/// anything is factorised or written; the console keeps its classic line.
+void checkLimits(const EigenRequest& request, const std::vector<EquationRole>& roles,
+                 std::ostream& console) {
+  const int n = static_cast<int>(std::count(roles.begin(), roles.end(), EquationRole::Displacement));
+  const std::string refusal = eigenLimitRefusal(request, n);
+  if (refusal.empty()) return;
+  console << (request.maxEquations > 0 && n > request.maxEquations
+                  ? " ERROR with _SDRV4: N is greater than MAXN \n"
+                  : " ERROR with _SDRV4: NEV is greater than MAXNEV \n");
+  throw RunRefused(refusal);
+}
+
 /// 1. Reading, numbering, ordering, assembly, conditions and the split.
-void formationPhase(const std::filesystem::path& folder, Geometry geometry, Formation& f,
+void formationPhase(const std::filesystem::path& folder, Geometry geometry,
+                    const EigenRequest& request, Formation& f, std::ostream& console,
                     EigenRunReport& report) {
   auto clock = Clock::now();
   f.input = readSolverInput(folder);
@@ -56,6 +82,7 @@ void formationPhase(const std::filesystem::path& folder, Geometry geometry, Form
   std::vector<int> INVP;
   dofOrder(f.dofs, nodePerm, f.PERM, INVP);
   const std::vector<long long> XENV = envelopeIndex(dofAdj, f.PERM, INVP);
+  checkEnvelopeMemory(XENV.back(), f.dofs.NEQNS, request);
   lap(clock, report.orderSeconds);
 
   for (const MaterialInput& m : f.input.materials)
@@ -67,6 +94,7 @@ void formationPhase(const std::filesystem::path& folder, Geometry geometry, Form
 
   f.constrained = applyEigenConditions(f.input, f.dofs, f.PERM, INVP, geometry, f.K, f.M);
   lap(clock, report.conditionSeconds);
+  checkLimits(request, f.constrained.roles, console);
 
   f.condensed = condense(f.K, f.M, f.constrained.roles, f.constrained.layout.electrodeMembers);
   lap(clock, report.condensationSeconds);
@@ -112,7 +140,7 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
   clearResultFiles(folder);
   const EigenRequest request = readEigenRequest(folder);
   Formation f;
-  formationPhase(folder, geometry, f, report);
+  formationPhase(folder, geometry, request, f, console, report);
   const EigenScale scale;
   auto clock = Clock::now();
   writeScratch(folder, f, scale);
@@ -146,6 +174,8 @@ int runEigenProgram(const std::filesystem::path& folder, Geometry geometry, std:
   try {
     return run(folder, geometry, console, report ? *report : local);
   } catch (const InputError& e) {
+    errors << e.what() << "\n";
+  } catch (const RunRefused& e) {
     errors << e.what() << "\n";
   } catch (const std::bad_alloc&) {
     errors << "not enough memory for the model\n";

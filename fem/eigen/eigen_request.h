@@ -3,6 +3,7 @@
 // integers "(I5)", reals "(D21.14)"):
 //   1 mode: 1 = sweep of passes up to a frequency limit, else one pass
 //   2 largest condensed size N accepted      3 largest NEV accepted
+//     (0 on line 2 or 3: no limit; the machine's memory decides)
 //   4 restart iterations allowed             5 convergence tolerance
 //   6 initial shift (a frequency, rad/s)     7 NEV, eigenvalues per pass
 //   8 1 = compute mode shapes                9 spectrum part 1..5 (one pass)
@@ -10,6 +11,7 @@
 // Shifts are frequencies; the eigenproblem is shifted by their square. The
 // shift is kept in single precision, as the request form stores it.
 #include <filesystem>
+#include <string>
 
 #include "fem/eigen/lanczos.h"
 
@@ -17,8 +19,8 @@ namespace fem {
 
 struct EigenRequest {
   int mode = 0;
-  int maxEquations = 5000;  ///< MAXN: largest condensed size N
-  int maxEigenvalues = 10;  ///< MAXNEV: largest NEV
+  int maxEquations = 0;    ///< MAXN: largest condensed size N; 0 = no limit
+  int maxEigenvalues = 0;  ///< MAXNEV: largest NEV; 0 = no limit
   int maxIterations = 300;
   double tol = 0.0;
   float shift = 0.0f;  ///< starting shift as a frequency
@@ -32,6 +34,11 @@ struct EigenRequest {
   /// max(10, 2·nev + 1), at most n.
   static int lanczosVectors(int nev, int n);
 };
+
+/// Why a condensed problem of size `n` exceeds the limits of the request
+/// (in the user's words, naming the value and its limit); empty when it
+/// does not.
+std::string eigenLimitRefusal(const EigenRequest& request, int n);
 
 /// Reads DATA19.TXT in `folder`; throws InputError (file, line, what is
 /// wrong) when it is missing, short or holds values outside their range.

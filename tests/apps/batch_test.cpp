@@ -267,6 +267,29 @@ TEST(Batch, ModeFilesOfAnEarlierRunAreRemovedOthersKept) {
   EXPECT_TRUE(fs::exists(folder.path() / "res" / "block.vtk"));
 }
 
+// An eigenvalue request beyond the limits of DATA19.TXT (an old file with a
+// small MAXN) is refused before the search, and the batch ends with the
+// program's reason, not with an empty list of frequencies.
+TEST(Batch, EigenRequestBeyondItsLimitFailsWithTheReason) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
+                "solvers/modes_axis");
+  const ProgramFolder folder(kDist);
+  model::Object_2D m;
+  rectangle(m, 0.01, 0.001, "PZT-4", true);
+  potential(m, 1, 0.0);
+  potential(m, 3, 0.0);
+  prescribeU(m, 4, 0.0);
+  prescribeV(m, 1, 0.0);
+  save(m, folder, "limited.sdo");
+  writeText(folder.solvers() / "DATA19.TXT",
+            "    0\r\n   40\r\n   10\r\n 3000\r\n 0.10000000000000D-07\r\n 0.60000000000000D+06\r\n"
+            "    3\r\n    1\r\n    1\r\n 0.00000000000000D+00\r\n 0.00000000000000D+00\r\n");
+  const auto run = folder.batch({"limited.sdo", "--task", kModesAxis, "--out", "res"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(lastLine(run.err).find("MAXN = 40"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(folder.path() / "res" / "limited_eigenfrequencies.csv"));
+}
+
 TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
                 "solvers/modes_axis");

@@ -69,6 +69,25 @@ TEST(FortranIo, FixedColumnFieldsWhateverTheCaseOfTheName) {
   }
 }
 
+// One integer a line: the I5 field, or the whole line when it holds more
+// than five columns (never the first five digits of a wider number).
+TEST(FortranIo, LineIntegerReadsWiderNumbersWhole) {
+  femtest::TempFolder dir;
+  std::ofstream(dir.path() / "DATA19.TXT", std::ios::binary) << " 5000\r\n"
+                                                             << "157640\r\n"
+                                                             << "  12345678\r\n"
+                                                             << "    7    \r\n"
+                                                             << "\r\n"
+                                                             << "123456 7\r\n";
+  fem::FixedReader in(dir.path(), "DATA19.TXT");
+  EXPECT_EQ(in.readLineInteger("limit"), 5000);
+  EXPECT_EQ(in.readLineInteger("limit"), 157640);
+  EXPECT_EQ(in.readLineInteger("limit"), 12345678);
+  EXPECT_EQ(in.readLineInteger("limit"), 7);
+  EXPECT_EQ(in.readLineInteger("limit"), 0);
+  EXPECT_THROW(in.readLineInteger("limit"), fem::InputError);
+}
+
 TEST(FortranIo, BadFieldsNameFileLineAndExpectation) {
   femtest::TempFolder dir;
   std::ofstream(dir.path() / "DATA12.TXT") << "   1x\n";

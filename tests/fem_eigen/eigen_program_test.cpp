@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "eigen_deck.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -346,22 +347,28 @@ TEST(EigenPrograms, ElasticModelHasNoPotentialPart) {
     EXPECT_EQ(line.substr(50), " 0.00000000000000E+00");
 }
 
-// The size limits come from lines 2 and 3 of the request; exceeding one is
-// reported on the console, no pass is made and the pass count is 0.
+// The size limits come from lines 2 and 3 of the request (0: no limit).
+// A request beyond one is refused before anything is factorised or written:
+// the classic line on the console, the reason naming the value and its limit
+// on standard error, a non-zero exit code and empty result files.
 TEST(EigenPrograms, LimitsOfTheRequest) {
   struct Case {
     int maxEquations, maxEigenvalues, nev;
     const char* message;
+    const char* reason;  ///< on standard error; empty when the run computes
     int values;
   };
   const Case cases[] = {
-      {10, 10, 3, " ERROR with _SDRV4: N is greater than MAXN \n", 0},
-      {5000, 4, 5, " ERROR with _SDRV4: NEV is greater than MAXNEV \n", 0},
-      // Limits of 0 (the options window allows them) refuse every request.
-      {0, 10, 3, " ERROR with _SDRV4: N is greater than MAXN \n", 0},
-      {5000, 0, 3, " ERROR with _SDRV4: NEV is greater than MAXNEV \n", 0},
+      {10, 10, 3, " ERROR with _SDRV4: N is greater than MAXN \n", "MAXN = 10", 0},
+      {5000, 4, 5, " ERROR with _SDRV4: NEV is greater than MAXNEV \n", "MAXNEV = 4", 0},
+      // Limits of 0 (the initial values of the options window) set none.
+      {0, 10, 3, " The number of converged Ritz values is 3\n", "", 3},
+      {5000, 0, 3, " The number of converged Ritz values is 3\n", "", 3},
+      {0, 0, 12, " The number of converged Ritz values is 12\n", "", 12},
       // NEV = 10 works with NCV = 21.
-      {5000, 10, 10, " The number of Arnoldi vectors generated (NCV) is 21\n", 10},
+      {5000, 10, 10, " The number of Arnoldi vectors generated (NCV) is 21\n", "", 10},
+      // Limits written wider than their five columns are accepted.
+      {1000000, 123456, 3, " The number of converged Ritz values is 3\n", "", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -374,12 +381,20 @@ TEST(EigenPrograms, LimitsOfTheRequest) {
     r.part = 1;
     r.shift = 1000.0;
     writeEigenRequest(folder, r);
+    for (const char* result : {"DATA1000.TXT", "DEFORMf.TXT", "DATA300.TXT"})
+      std::ofstream(folder / result) << "stale\r\n";
     const ProgramRun run = runProgram("modes_plane", folder);
-    EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
     EXPECT_EQ(readReals(folder / "DATA1000.TXT").size(), static_cast<size_t>(c.values));
-    EXPECT_EQ(readLines(folder / "DATA300.TXT"),
-              std::vector<std::string>{c.values ? "    1" : "    0"});
+    if (*c.reason) {
+      EXPECT_NE(run.exitCode, 0);
+      EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+      EXPECT_EQ(readText(folder / "DATA300.TXT"), "");
+      EXPECT_EQ(readText(folder / "DEFORMf.TXT"), "");
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      EXPECT_EQ(readLines(folder / "DATA300.TXT"), std::vector<std::string>{"    1"});
+    }
   }
 }
 
@@ -498,6 +513,36 @@ TEST(EigenPrograms, LibraryErrorIsReportedAndNoPassCounted) {
     EXPECT_TRUE(readLines(folder / "DATA1000.TXT").empty());
     EXPECT_TRUE(readLines(folder / "DEFORM.TXT").empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace fem_eigen_test;
+
+// A model whose matrices cannot be held in the memory the program may use
+// (here an address-space limit of 100 MB) is refused before they are
+// allocated: the reason names the estimate, the exit code is not 0 and the
+// result files stay empty.
+TEST(EigenPrograms, ModelTooLargeForMemoryIsRefusedWithTheEstimate) {
+  const auto folder = freshFolder("memory");
+  fem::writeSolverInput(folder, rectangleDeck(0, 0, 1.0, 0.1, 300, 30,
+                                              isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
+  EigenRequestDeck r;
+  writeEigenRequest(folder, r);
+  const std::string program =
+      (std::filesystem::path(TORVIS_DIST_DIR) / "solvers" / "modes_plane").string();
+  // One BLAS thread: a worker thread of the BLAS library would retry its
+  // buffer allocation under the limit forever and hold up the exit.
+  const test_support::ProgramOutput run = test_support::runInFolder(
+      folder, "/bin/sh",
+      {"-c", "ulimit -v 100000 && OPENBLAS_NUM_THREADS=1 exec '" + program + "'"}, "console.out",
+      "errors.out");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("нужно около "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" МБ, доступно "), std::string::npos) << run.err;
+  EXPECT_EQ(readText(folder / "DATA1000.TXT"), "");
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST(EigenSearchParameters, MissingFileGetsTheWindowsInitialValues) {
     RecordingMessages messages;
     ASSERT_TRUE(WriteSolverInput(m, kind, dir.path(), messages));
     EXPECT_EQ(readFile(dir / "DATA19.TXT"),
-              lines({"    0", " 5000", "   10", " 3000", " 1.00000000000000E-08", Z, "    3",
+              lines({"    0", "    0", "    0", " 3000", " 1.00000000000000E-08", Z, "    3",
                      "    1", "    1", Z, Z}));
   }
 }

@@ -79,9 +79,12 @@ TEST_F(Windows, EigenOptionsInitialValuesWrittenOnOk) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Параметры решателя"));
   EXPECT_FALSE(child<QWidget>(window, "FrequencyPanel")->isVisible());
   clickOk(window);
-  // "Выборочные частоты" still writes lines 10 and 11 from w1 and w2.
+  // "Выборочные частоты" still writes lines 10 and 11 from w1 and w2. The
+  // two limits start at 0, no limit, shown as such.
+  EXPECT_EQ(child<QSpinBox>(window, "EquNum")->text(), QStringLiteral("без ограничения"));
+  EXPECT_EQ(child<QSpinBox>(window, "MaxEigenNum")->text(), QStringLiteral("без ограничения"));
   EXPECT_EQ(readFile(dir / "DATA19.TXT"),
-            lines({"    0", " 5000", "   10", " 3000", " 1.00000000000000E-08", Z, "    3", "    1",
+            lines({"    0", "    0", "    0", " 3000", " 1.00000000000000E-08", Z, "    3", "    1",
                    "    1", Z, Z}));
   EXPECT_TRUE(messages.entries.empty());
 }
@@ -93,6 +96,7 @@ TEST_F(Windows, EigenOptionsChosenValuesAndTheirReturn) {
     child<QComboBox>(window, "TaskType")->setCurrentIndex(1);
     EXPECT_TRUE(child<QWidget>(window, "FrequencyPanel")->isVisible());
     child<QSpinBox>(window, "EquNum")->setValue(12000);
+    child<QSpinBox>(window, "MaxEigenNum")->setValue(10);
     child<QSpinBox>(window, "EigenNum")->setValue(6);
     child<QLineEdit>(window, "Nev")->setText("1e-10");
     child<QLineEdit>(window, "Shear")->setText("-250.5");
@@ -110,11 +114,27 @@ TEST_F(Windows, EigenOptionsChosenValuesAndTheirReturn) {
   again.show();
   EXPECT_EQ(child<QComboBox>(again, "TaskType")->currentIndex(), 1);
   EXPECT_EQ(child<QSpinBox>(again, "EquNum")->value(), 12000);
+  EXPECT_EQ(child<QSpinBox>(again, "MaxEigenNum")->value(), 10);
   EXPECT_EQ(child<QLineEdit>(again, "Nev")->text(), "1E-10");
   EXPECT_EQ(child<QLineEdit>(again, "Shear")->text(), "-250.5");
   EXPECT_EQ(child<QComboBox>(again, "NeedVector")->currentIndex(), 1);
   EXPECT_EQ(child<QComboBox>(again, "Scheme")->currentText(), "BE");
   EXPECT_EQ(child<QLineEdit>(again, "w2")->text(), "250000");
+}
+
+// A limit past 99,999 is written in as many columns as it needs (not cut to
+// five) and comes back whole.
+TEST_F(Windows, EigenOptionsLimitWiderThanFiveColumns) {
+  {
+    solver_plugins::TSolverOptions2 window(dir.path());
+    window.show();
+    child<QSpinBox>(window, "EquNum")->setValue(250000);
+    clickOk(window);
+  }
+  EXPECT_EQ(readFile(dir / "DATA19.TXT").substr(7, 8), "250000\r\n");
+  solver_plugins::TSolverOptions2 again(dir.path());
+  again.show();
+  EXPECT_EQ(child<QSpinBox>(again, "EquNum")->value(), 250000);
 }
 
 TEST_F(Windows, EigenOptionsShowTheDefaultToleranceInShortestForm) {
