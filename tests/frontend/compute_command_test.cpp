@@ -12,7 +12,20 @@
 #include <fstream>
 #include <set>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "frontend/edge_properties.h"
+#include "frontend/geometry_tool_windows.h"
 #include "frontend/main_window.h"
+#include "frontend/picture_widget.h"
+#include "frontend/real_spin_box.h"
+#include "frontend/vertex_properties.h"
+#include "frontend/viewport_form.h"
+#include "mouse_replay.h"
 #include "frontend/postproc_panel.h"
 #include "qt_test_app.h"
 #include "tests/support/test_folder.h"
@@ -122,6 +135,106 @@ TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
   EXPECT_GT(paletteCoverage(s.window->resultWindow()), 0.03) << "the thin disc section";
   EXPECT_TRUE(s.window->statusBar()->currentMessage().startsWith(QString::fromUtf8("Расчёт завершён за ")))
       << s.window->statusBar()->currentMessage().toStdString();
+  for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
+}
+
+/// Mesh nodes with their displacements and potential after a computation.
+struct NodalResult {
+  double x, y, u, v, phi;
+};
+
+std::vector<NodalResult> meshAndCompute(Session& s) {
+  s.window->action(QString::fromUtf8("Генерация разбиения"))->trigger();
+  s.window->action(QString::fromUtf8("Вычислить"))->trigger();
+  std::vector<NodalResult> nodes;
+  for (int i = 1; i < s.model.Nodes.Count(); ++i) {
+    const auto* n = s.model.Nodes.get(i);
+    nodes.push_back({static_cast<double>(n->X), static_cast<double>(n->Y), n->Results[1],
+                     n->Results[2], n->Results[3]});
+  }
+  return nodes;
+}
+
+/// Draws the disc of examples/disc.sdo as a user does: a polyline with the
+/// mouse, exact corners typed into the point window, potentials and the
+/// axis support in the edge window, the area point and its material.
+void drawTheDisc(Session& s) {
+  using frontend_test::MouseReplay;
+  auto* w = s.window.get();
+  frontend::ViewPort& view = w->geometryWindow()->viewPort();
+  // 0.05 mm per pixel, model (0, 0) at pixel (10, 30).
+  view.View = frontend::ViewParams{5e-5L, 5e-5L, -5e-4L, 1.5e-3L, 0, 0};
+  const MouseReplay mouse{w->geometryWindow()->picture()};
+  w->action(QString::fromUtf8("Ломаная"))->trigger();
+  for (auto [x, y] : {std::pair{10, 30}, {210, 30}, {210, 10}, {10, 10}, {10, 30}}) mouse.click(x, y);
+  mouse.click(10, 30, Qt::RightButton);
+  ASSERT_EQ(s.model.Vertices.Count(), 5);
+  ASSERT_EQ(s.model.Edges.Count(), 5);
+
+  w->action(QString::fromUtf8("Точка"))->trigger();
+  w->action(QString::fromUtf8("Выбор объекта"))->trigger();
+  auto* point = w->toolWindows()->vertexWindow();
+  const struct {
+    int px, py;
+    double x, y;
+  } corners[] = {{10, 30, 0, 0}, {210, 30, 0.01, 0}, {210, 10, 0.01, 0.001}, {10, 10, 0, 0.001}};
+  for (const auto& c : corners) {
+    mouse.click(c.px, c.py);
+    point->X->setValue(c.x);
+    point->Y->setValue(c.y);
+    point->OkButton->click();
+  }
+
+  w->action(QString::fromUtf8("Отрезок"))->trigger();
+  auto* edge = w->toolWindows()->edgeWindow();
+  auto typePotential = [edge](const char* volts) {
+    edge->Phi.first->setChecked(true);
+    edge->Phi.s1->editor()->selectAll();
+    edge->Phi.s1->editor()->insert(volts);  // the end value follows
+    edge->OkButton->click();
+  };
+  mouse.click(110, 30);  // the lower face
+  typePotential("0");
+  mouse.click(110, 10);  // the upper face
+  typePotential("100");
+  mouse.click(10, 20);  // the axis: no normal displacement
+  edge->Un.first->setChecked(true);
+  edge->OkButton->click();
+
+  frontend::TViewPortForm* areas = w->areasWindow();
+  areas->viewPort().View = view.View;
+  areas->AddArea->click();
+  MouseReplay{areas->picture()}.click(110, 20);
+  ASSERT_EQ(s.model.Areas.Count(), 2);
+  areas->AreaMaterialName->setCurrentIndex(areas->AreaMaterialName->findText("PZT-4"));
+  areas->MaxArea->setValue(0);  // the mesh options' element size, as in the file
+}
+
+TEST(ComputeCommand, TheDiscDrawnWithTheMouseComputesAsTheShippedExample) {
+  PrivateProgramFolder program(
+      {"meshgen.slv", "planeharm.slv", "planeharm"},
+      "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm.slv\nPostprocessor=\nMultiValue=0\n");
+  if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
+  Session s(program.folder);
+  s.window->show();
+  drawTheDisc(s);
+  if (HasFatalFailure()) return;
+  const auto drawn = meshAndCompute(s);
+  ASSERT_TRUE(s.loadDisc());
+  const auto shipped = meshAndCompute(s);
+  ASSERT_EQ(drawn.size(), shipped.size());
+  ASSERT_GT(drawn.size(), 4u);
+  double largest = 0;
+  for (const auto& n : shipped)
+    largest = std::max({largest, std::abs(n.u), std::abs(n.v)});
+  ASSERT_GT(largest, 0);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].x, shipped[i].x) << "node " << i + 1;
+    EXPECT_EQ(drawn[i].y, shipped[i].y) << "node " << i + 1;
+    EXPECT_NEAR(drawn[i].u, shipped[i].u, 1e-9 * largest) << "node " << i + 1;
+    EXPECT_NEAR(drawn[i].v, shipped[i].v, 1e-9 * largest) << "node " << i + 1;
+    EXPECT_NEAR(drawn[i].phi, shipped[i].phi, 1e-9 * 100) << "node " << i + 1;
+  }
   for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 

@@ -24,6 +24,7 @@
 #include "frontend/rectangle_dialog.h"
 #include "frontend/vertex_properties.h"
 #include "qt_test_app.h"
+#include "mouse_replay.h"
 #include "test_program.h"
 
 namespace {
@@ -41,29 +42,19 @@ struct Editing : Program {
   QWidget* picture() { return window->geometryWindow()->picture(); }
   frontend::TGeometryToolWindows& tools() { return *window->toolWindows(); }
 
-  void send(QEvent::Type type, int x, int y, Qt::MouseButton button, bool shift) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-    QMouseEvent e(type, QPointF(x, y), picture()->mapToGlobal(QPointF(x, y)),
-                  type == QEvent::MouseMove ? Qt::NoButton : button, held,
-                  shift ? Qt::ShiftModifier : Qt::NoModifier);
-    QApplication::sendEvent(picture(), &e);
-  }
+  frontend_test::MouseReplay mouse() { return {picture()}; }
   void press(int x, int y, Qt::MouseButton b = Qt::LeftButton, bool shift = false) {
-    send(QEvent::MouseButtonPress, x, y, b, shift);
+    mouse().press(x, y, b, shift);
   }
-  void move(int x, int y) { send(QEvent::MouseMove, x, y, Qt::LeftButton, false); }
+  void move(int x, int y) { mouse().move(x, y); }
   void release(int x, int y, Qt::MouseButton b = Qt::LeftButton, bool shift = false) {
-    send(QEvent::MouseButtonRelease, x, y, b, shift);
+    mouse().release(x, y, b, shift);
   }
   void click(int x, int y, Qt::MouseButton b = Qt::LeftButton, bool shift = false) {
-    press(x, y, b, shift);
-    release(x, y, b, shift);
+    mouse().click(x, y, b, shift);
   }
   void drag(int x0, int y0, int x1, int y1, bool shift = false) {
-    press(x0, y0, Qt::LeftButton, shift);
-    move((x0 + x1) / 2, (y0 + y1) / 2);
-    move(x1, y1);
-    release(x1, y1, Qt::LeftButton, shift);
+    mouse().drag(x0, y0, x1, y1, shift);
   }
   /// Geometry points as model coordinates, in slot order.
   std::vector<std::pair<double, double>> points() const {
