@@ -40,4 +40,11 @@ std::vector<long long> envelopeIndex(const Adjacency& dofAdjacency, const std::v
 /// A matrix with the given index and zero entries.
 EnvelopeMatrix zeroEnvelope(const std::vector<long long>& XENV);
 
+/// Rebuilds `a` on the envelope whose row i starts at first[i] (never
+/// narrower than its own); the entries keep their values.
+void widenTo(EnvelopeMatrix& a, const std::vector<int>& first);
+
+/// Matrices of one size on one envelope: the union of theirs.
+void shareEnvelope(EnvelopeMatrix& K, EnvelopeMatrix& M);
+
 }  // namespace fem

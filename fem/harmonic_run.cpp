@@ -43,16 +43,6 @@ void checkEnvelopeFits(long long envsze) {
                   "для профиля матрицы из " + std::to_string(envsze) + " элементов");
 }
 
-/// An axisymmetric body lies at radius r >= 0: a node left of the axis
-/// would give integration points of negative or zero radius.
-void checkRadii(const Mesh& mesh) {
-  for (int n = 0; n < mesh.NCORN; ++n)
-    if (mesh.x(n) < 0.0)
-      throw InputError("DATA11.TXT", n + 2,
-                       "node " + std::to_string(n + 1) +
-                           " has a negative radius; an axisymmetric body lies at r >= 0");
-}
-
 /// Power of two that brings the largest entry of b near 1 (0 for b = 0).
 int rhsShift(const std::vector<double>& b) {
   double largest = 0.0;
@@ -154,7 +144,7 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, bo
   // 1. Read and check the whole deck.
   SolverInput input = readSolverInput(folder);
   Mesh& mesh = input.mesh;
-  if (options.geometry == Geometry::Axisymmetric) checkRadii(mesh);
+  if (options.geometry == Geometry::Axisymmetric) checkAxisymmetricRadii(mesh);
   times.read = clock.lap();
 
   // 2. Midside nodes and node adjacency.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
+
+#include "fem/fortran_io.h"
 
 namespace fem {
 
@@ -101,6 +104,14 @@ std::array<int, 6> triangleNodes(const Mesh& mesh, int t) {
     nodes[3 + k] = mesh.EDGE[edge][2];
   }
   return nodes;
+}
+
+void checkAxisymmetricRadii(const Mesh& mesh) {
+  for (int n = 0; n < mesh.NCORN; ++n)
+    if (mesh.x(n) < 0.0)
+      throw InputError("DATA11.TXT", n + 2,
+                       "node " + std::to_string(n + 1) +
+                           " has a negative radius; an axisymmetric body lies at r >= 0");
 }
 
 }  // namespace fem

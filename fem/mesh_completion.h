@@ -12,6 +12,11 @@
 
 namespace fem {
 
+/// An axisymmetric body lies at radius r >= 0: a corner node left of the
+/// axis would give integration points of negative or zero radius. Throws
+/// InputError naming the node's line of DATA11.TXT.
+void checkAxisymmetricRadii(const Mesh& mesh);
+
 /// Fills EDGE column 3 and COORD rows NCORN..NFULL-1; sets NFULL.
 void completeMesh(Mesh& mesh);
 

@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libarpack2-dev liblapack-dev libopenblas-dev
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev
+  qt6-charts-dev
   xvfb xauth
 )
 

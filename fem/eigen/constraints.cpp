@@ -3,33 +3,10 @@
 #include <algorithm>
 
 #include "fem/boundary_conditions.h"
+#include "fem/envelope.h"
 
 namespace fem {
 namespace {
-
-/// Rebuilds `a` on the envelope whose row i starts at first[i] (never
-/// narrower than its own).
-void widenTo(EnvelopeMatrix& a, const std::vector<int>& first) {
-  const int n = a.NEQNS;
-  std::vector<long long> xenv(n + 1, 0);
-  for (int i = 0; i < n; ++i) xenv[i + 1] = xenv[i] + (i - std::min(first[i], a.first(i)));
-  std::vector<double> env(static_cast<size_t>(xenv[n]), 0.0);
-  for (int i = 0; i < n; ++i) {
-    const int w = a.width(i);
-    std::copy(a.row(i), a.row(i) + w, env.data() + xenv[i + 1] - w);
-  }
-  a.XENV = std::move(xenv);
-  a.ENV = std::move(env);
-}
-
-/// K and M on one envelope: the union of the two.
-void shareEnvelope(EnvelopeMatrix& K, EnvelopeMatrix& M) {
-  if (K.XENV == M.XENV) return;
-  std::vector<int> first(K.NEQNS);
-  for (int i = 0; i < K.NEQNS; ++i) first[i] = std::min(K.first(i), M.first(i));
-  widenTo(K, first);
-  widenTo(M, first);
-}
 
 /// For every equation, whether its row or column holds a non-zero entry off
 /// the diagonal, and the off-diagonal neighbours of the electrode equations.

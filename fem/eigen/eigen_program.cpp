@@ -65,6 +65,9 @@ void checkLimits(const EigenRequest& request, const std::vector<EquationRole>& r
   throw RunRefused(refusal);
 }
 
+void formSystem(Geometry geometry, const EigenRequest& request, Formation& f,
+                std::ostream& console, EigenRunReport& report);
+
 /// 1. Reading, numbering, ordering, assembly, conditions and the split.
 void formationPhase(const std::filesystem::path& folder, Geometry geometry,
                     const EigenRequest& request, Formation& f, std::ostream& console,
@@ -72,7 +75,13 @@ void formationPhase(const std::filesystem::path& folder, Geometry geometry,
   auto clock = Clock::now();
   f.input = readSolverInput(folder);
   lap(clock, report.readSeconds);
+  formSystem(geometry, request, f, console, report);
+}
 
+/// The deck in `f.input` to the condensed constrained system.
+void formSystem(Geometry geometry, const EigenRequest& request, Formation& f,
+                std::ostream& console, EigenRunReport& report) {
+  auto clock = Clock::now();
   Mesh& mesh = f.input.mesh;
   completeMesh(mesh);
   const Adjacency nodeAdj = nodeAdjacency(mesh);
@@ -167,6 +176,20 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
 }
 
 }  // namespace
+
+std::vector<double> eigenFrequencies(SolverInput input, Geometry geometry,
+                                     const EigenRequest& request, std::ostream& console) {
+  Formation f;
+  f.input = std::move(input);
+  EigenRunReport report;
+  formSystem(geometry, request, f, console, report);
+  const EigenPhaseResult phase =
+      runEigenPhase(f.K, f.M, f.condensed, request, EigenScale(), console);
+  std::vector<double> omega;
+  for (const PassResult& pass : phase.passes)
+    omega.insert(omega.end(), pass.omega.begin(), pass.omega.end());
+  return omega;
+}
 
 int runEigenProgram(const std::filesystem::path& folder, Geometry geometry, std::ostream& console,
                     std::ostream& errors, EigenRunReport* report) {

@@ -17,6 +17,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include <vector>
+
+#include "fem/eigen/eigen_request.h"
+#include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
 
 namespace fem {
@@ -35,5 +39,12 @@ struct EigenRunReport {
 /// Runs the program in `folder`; returns the exit code.
 int runEigenProgram(const std::filesystem::path& folder, Geometry geometry, std::ostream& console,
                     std::ostream& errors, EigenRunReport* report = nullptr);
+
+/// The eigenfrequencies (rad/s, in the order found) of the body `input`
+/// (as read, mesh not completed) for `request`, without any file: the same
+/// formation and passes as the program. Pass summaries go to `console`.
+/// Throws InputError for a deck the program would refuse.
+std::vector<double> eigenFrequencies(SolverInput input, Geometry geometry,
+                                     const EigenRequest& request, std::ostream& console);
 
 }  // namespace fem

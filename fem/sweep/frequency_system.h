@@ -1,0 +1,99 @@
+#pragma once
+// The system of a frequency-response sweep, built once and formed anew per
+// frequency.
+//
+// With losses the constants become complex: c = c^E (1 + j/Qm) and
+// eps = eps^S (1 - j tan(delta)), so the stiffness is K + jL with
+//   L = (1/Qm) Kuu (mechanical block) - tan(delta) Kpp (dielectric block;
+//       the assembled Kpp is the negated permittivity matrix),
+// assembled as the stiffness of materials whose constants are
+// (Cr/Qm, 0, -tan(delta) epsr). The dynamic matrix is
+//   A(w) = K + jL - w^2 M,  complex symmetric.
+// The boundary conditions are linear in the matrix for given prescribed
+// values, so they are applied once to K (with the loads and the electrodes'
+// given charges), to L and to M (without them), and A(w) and its right-hand
+// side are linear combinations of the three.
+//
+// Drive: the electrode edges with a prescribed non-zero potential V (one
+// value for all of them) form the driven electrode; edges at 0 V are ground;
+// floating electrodes keep their common unknown potential. The charge of
+// the driven electrode is minus the sum of the reactions of its potential
+// equations, (A(w) x)_q over the unconstrained rows: that sum is the outward
+// normal electric displacement integrated over the electrode. The element
+// integrals are per radian (axisymmetric) or per unit depth (plane), so the
+// sum is multiplied by 2*pi or by the depth.
+#include <complex>
+#include <vector>
+
+#include "fem/boundary_conditions.h"
+#include "fem/envelope.h"
+#include "fem/exchange_files.h"
+#include "fem/material_reduction.h"
+#include "fem/sweep/scalar_ldlt.h"
+#include "fem/sweep/sweep_request.h"
+
+namespace fem {
+
+/// Rows of the unconstrained dynamic matrix at the driven equations.
+struct DrivenRows {
+  struct Entry {
+    int row;     ///< index into `equations`
+    int column;  ///< equation
+    double k, l, m;
+  };
+  std::vector<int> equations;
+  std::vector<Entry> entries;
+};
+
+class FrequencySystem {
+ public:
+  /// Builds the system from the deck `input` (mesh not yet completed).
+  /// Throws InputError when there is no driven electrode or its edges carry
+  /// different non-zero potentials.
+  FrequencySystem(SolverInput input, Geometry geometry, const SweepRequest& request);
+
+  int equations() const { return K_.NEQNS; }
+  long long envelopeSize() const { return K_.ENVSZE(); }
+  bool lossy() const { return lossy_; }
+  double drivingPotential() const { return V_; }
+  const SolverInput& deck() const { return input_; }
+  /// sqrt(max K_ii / M_ii) over the equations with mass, rad/s: of the
+  /// order of the highest eigenfrequency the mesh can represent.
+  double meshFrequencyScale() const;
+
+  /// A(w) and its right-hand side into `a` and `rhs`. The real build
+  /// leaves out L (use it only when the system has no losses).
+  template <class T>
+  void form(double omega, ScalarLdlt<T>& a, std::vector<T>& rhs) const;
+
+  /// The solution in equation order to global axes (local-frame supports
+  /// turned back).
+  template <class T>
+  void toGlobal(std::vector<T>& x) const;
+
+  /// Charge of the driven electrode, in coulombs, for the solution x
+  /// (global axes, equation order) at angular frequency omega.
+  template <class T>
+  std::complex<double> charge(double omega, const std::vector<T>& x) const;
+
+  /// Solves at one frequency and returns the admittance jwQ/V, siemens;
+  /// `work` and `x` are reused from call to call (one pair per thread).
+  template <class T>
+  std::complex<double> admittance(double omega, ScalarLdlt<T>& work, std::vector<T>& x) const;
+  /// The same with its own workspace, in complex arithmetic when the
+  /// system has losses.
+  std::complex<double> admittance(double omega) const;
+
+ private:
+  SolverInput input_;
+  Geometry geometry_;
+  double depth_ = 1.0;
+  bool lossy_ = false;
+  double V_ = 0.0;
+  EnvelopeMatrix K_, L_, M_;  ///< after the conditions, on one envelope
+  std::vector<double> rK_, rL_, rM_;
+  std::vector<RotatedSupport> rotated_;
+  DrivenRows driven_;
+};
+
+}  // namespace fem

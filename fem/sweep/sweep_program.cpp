@@ -1,0 +1,142 @@
+#include "fem/sweep/sweep_program.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <sstream>
+#include <thread>
+
+#include "fem/exchange_files.h"
+#include "fem/fortran_io.h"
+#include "fem/sweep/frequency_system.h"
+#include "fem/sweep/resonances.h"
+#include "fem/sweep/sweep_request.h"
+
+namespace fem {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point& start) {
+  const auto now = Clock::now();
+  const double s = std::chrono::duration<double>(now - start).count();
+  start = now;
+  return s;
+}
+
+void clearResults(const std::filesystem::path& folder) {
+  writeTextFile(folder, kImpedanceFile, std::string());
+  writeTextFile(folder, kResonanceFile, std::string());
+}
+
+/// A frequency far above every eigenfrequency of the mesh (1e4 times the
+/// largest sqrt(K_ii / M_ii)): there the displacements no longer follow the
+/// field, and Q/V is the capacitance of the mechanically blocked body to
+/// about 1e-8.
+double blockingFrequency(const FrequencySystem& system) {
+  return 1e4 * system.meshFrequencyScale() / (2.0 * std::numbers::pi);
+}
+
+/// Im(Y)/w: the capacitance the admittance stands for at frequency f.
+double capacitance(const ImpedancePoint& p) {
+  return p.Y.imag() / (2.0 * std::numbers::pi * p.f);
+}
+
+template <class T>
+void sweepRange(const FrequencySystem& system, const std::vector<double>& f,
+                std::vector<ImpedancePoint>& out, std::atomic<std::size_t>& next) {
+  ScalarLdlt<T> work;
+  std::vector<T> x;
+  for (std::size_t i = next++; i < f.size(); i = next++)
+    out[i] = {f[i], system.admittance(2.0 * std::numbers::pi * f[i], work, x)};
+}
+
+void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& report) {
+  auto clock = Clock::now();
+  clearResults(folder);
+  SolverInput deck = readSolverInput(folder);
+  const SweepRequest request = readSweepRequest(folder);
+  if (!request.materialLoss.empty() && request.materialLoss.size() != deck.materials.size())
+    throw InputError("QLOSS.TXT", 1,
+                     "the file holds " + std::to_string(request.materialLoss.size()) +
+                         " loss factors for " + std::to_string(deck.materials.size()) +
+                         " materials");
+  const FrequencySystem system(deck, geometry, request);
+  report.equations = system.equations();
+  report.envelopeSize = system.envelopeSize();
+  report.setupSeconds = secondsSince(clock);
+
+  report.threads = sweepThreads();
+  const std::vector<ImpedancePoint> curve =
+      sweepAdmittance(system, request.frequencies(), report.threads);
+  report.sweepSeconds = secondsSince(clock);
+
+  ResonanceTable table;
+  const std::vector<Bracket> brackets = bracketExtrema(curve);
+  std::ostringstream console;  // the eigen passes' summaries are not shown
+  const std::vector<double> refined =
+      refineBrackets(deck, geometry, system.drivingPotential(), brackets, console);
+  table.pairs = pairResonances(brackets, refined);
+  table.freeCapacitance = capacitance(curve.front());
+  const double fBlocked = blockingFrequency(system);
+  table.clampedCapacitance =
+      capacitance({fBlocked, system.admittance(2.0 * std::numbers::pi * fBlocked)});
+  report.resonanceSeconds = secondsSince(clock);
+
+  writeTextFile(folder, kImpedanceFile, impedanceText(curve));
+  writeTextFile(folder, kResonanceFile, resonanceText(table));
+}
+
+}  // namespace
+
+int sweepThreads() {
+  if (const char* env = std::getenv("TORVIS_THREADS")) {
+    const int n = std::atoi(env);
+    if (n >= 1 && n <= 64) return n;
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(std::min(cores, 64u));
+}
+
+std::vector<ImpedancePoint> sweepAdmittance(const FrequencySystem& system,
+                                            const std::vector<double>& f, int threads) {
+  std::vector<ImpedancePoint> out(f.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    if (system.lossy())
+      sweepRange<std::complex<double>>(system, f, out, next);
+    else
+      sweepRange<double>(system, f, out, next);
+  };
+  threads = std::max(1, std::min<int>(threads, static_cast<int>(f.size())));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return out;
+}
+
+int runSweepProgram(const std::filesystem::path& folder, Geometry geometry, std::ostream& errors,
+                    SweepReport* report) {
+  SweepReport local;
+  try {
+    run(folder, geometry, report ? *report : local);
+    return 0;
+  } catch (const InputError& e) {
+    errors << "Input error: " << e.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    errors << "Not enough memory for this model\n";
+  } catch (const std::exception& e) {
+    errors << "Error: " << e.what() << "\n";
+  }
+  try {
+    clearResults(folder);
+  } catch (const std::exception&) {
+  }
+  return 1;
+}
+
+}  // namespace fem
