@@ -59,7 +59,8 @@ const char* const kAllFilter = "Все файлы (*)";
 
 }  // namespace
 
-TMainWindow::TMainWindow(ProgramContext context) : context_(std::move(context)) {
+TMainWindow::TMainWindow(ProgramContext context)
+    : context_(std::move(context)), results_(plugin_host::solversFolder(context_.exeFolder)) {
   setWindowTitle(u(kAppTitle));
   setWindowIcon(toolIcon(ToolIcon::BuildMesh));
   auto* central = new QWidget(this);
@@ -278,7 +279,7 @@ void TMainWindow::buildCommandBar() {
   addButton(commandBar_, ToolIcon::PostProcParams, "Параметры постпроцессора", [this] {
     // Created once: the choice stays as the user left it between showings.
     if (!postProcParams_) postProcParams_ = new TPostProcParams(context_.exeFolder, this);
-    postProcParams_->exec();
+    if (postProcParams_->exec() == QDialog::Accepted) selectionConfirmed_ = true;
   });
   commandBar_->addSeparator();
   addButton(commandBar_, ToolIcon::Delete, "Удаление объекта", [this] { deleteObjects(); });
@@ -439,11 +440,7 @@ void TMainWindow::connectResultPanel() {
   TPostProcPanel* panel = result_->PostProcPanel;
   panel->version = programVersion();
   // Picking an eigenfrequency loads its mode shape into the mesh nodes.
-  panel->loadMode = [this](int k) {
-    postproc::ReadModeShape(
-        plugin_host::solversFolder(context_.exeFolder) + postproc::kModeShapeFile, k,
-        *context_.model);
-  };
+  panel->loadMode = [this](int k) { results_.loadMode(k, *context_.model); };
   panel->chooseSavePath = [this]() -> std::optional<QString> {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
@@ -649,6 +646,7 @@ void TMainWindow::compute() {
     context_.messages->show(kAppTitle, *blocker);
     return;
   }
+  results_.removeOldResults();
   bool called = false;
   const auto start = std::chrono::steady_clock::now();
   {
@@ -658,24 +656,30 @@ void TMainWindow::compute() {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (called && result_) {
-    QListWidget* eigen = result_->PostProcPanel->EigenList;
-    eigen->clear();
-    const std::string registry = plugin_host::registryPath(context_.exeFolder);
-    if (plugin_host::IsMultiValue(registry, currentTaskType().toStdString())) {
-      const auto items = postproc::ReadEigenfrequencies(
-          plugin_host::solversFolder(context_.exeFolder) + postproc::kEigenfrequencyFile);
-      for (const auto& item : items) eigen->addItem(QString::fromStdString(item));
-    }
+  if (!called || !result_) {
+    redrawAll(false);
+    return;
   }
+  const bool multiValue = plugin_host::IsMultiValue(plugin_host::registryPath(context_.exeFolder),
+                                                    currentTaskType().toStdString());
+  const postproc::RunStatus status = results_.judgeComputation(*context_.model, multiValue);
+  QListWidget* eigen = result_->PostProcPanel->EigenList;
+  eigen->clear();
+  if (multiValue)
+    for (const auto& item : results_.eigenfrequencyItems())
+      eigen->addItem(QString::fromStdString(item));
   redrawAll(false);
-  if (called && result_) {
-    // The result window shows the chosen quantity at once, as its refresh
-    // button would.
-    result_->RefreshBtn->trigger();
-    statusBar()->showMessage(
-        u("Расчёт завершён за ") + QLocale().toString(seconds, 'f', 2) + u(" с"));
+  if (!status.ok) {
+    statusBar()->showMessage(u("Расчёт не удался: ") + QString::fromStdString(status.message));
+    context_.messages->show(kAppTitle, "Расчёт не удался: " + status.message,
+                            platform::UserMessages::Icon::Error);
+    return;
   }
+  // The result window shows the chosen quantity at once, as its refresh
+  // button would.
+  result_->RefreshBtn->trigger();
+  statusBar()->showMessage(u("Расчёт завершён за ") + QLocale().toString(seconds, 'f', 2) +
+                           u(" с"));
 }
 
 void TMainWindow::solveTask() {
@@ -697,9 +701,14 @@ void TMainWindow::postprocess() {
     hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
     hooks.isClosing = [] { return qApp->property(kHostClosingProperty).toBool(); };
     try {
-      names = plugin_host::RunPostprocessor(value, plugin_host::solversFolder(context_.exeFolder),
-                                            *context_.model, hooks, *context_.messages,
-                                            [&busy] { busy.advance(50); });
+      const auto run = results_.runPostprocessor(
+          value, currentTaskType().toStdString(), *context_.model, hooks, *context_.messages,
+          !selectionConfirmed_, [&busy] { busy.advance(50); });
+      names = run.quantities;
+      statusBar()->showMessage(
+          run.status.ok ? u("Постпроцессор: величин ") +
+                              QString::number(std::max<int>(static_cast<int>(names.size()) - 3, 0))
+                        : QString::fromStdString(run.status.message));
     } catch (const std::exception& e) {
       context_.messages->show(kAppTitle, e.what(), platform::UserMessages::Icon::Error);
     }

@@ -21,6 +21,7 @@
 #include "materials/material_object.h"
 #include "model/object_2d.h"
 #include "platform/user_messages.h"
+#include "postproc/run_results.h"
 
 class QAction;
 class QActionGroup;
@@ -208,6 +209,10 @@ class TMainWindow : public QMainWindow {
   bool showNumbersShared_ = false;
   bool taskTypesLoaded_ = true;
   bool pluginRunning_ = false;
+  /// The post-processor parameters were confirmed: their selection stays.
+  bool selectionConfirmed_ = false;
+  /// What the last computation left in the solvers folder.
+  postproc::RunResults results_;
   TViewPortForm* previousActive_ = nullptr;
   const QEvent* lastDeleteKey_ = nullptr;  ///< the Delete press being handed on (acts once)
 };

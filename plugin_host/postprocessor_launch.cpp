@@ -75,15 +75,18 @@ std::vector<std::string> RunPostprocessor(const std::string& value,
                                           const std::string& solversFolder, model::Object_2D& model,
                                           const platform::WaitHooks& hooks,
                                           platform::UserMessages& messages,
-                                          const std::function<void()>& advanceProgress) {
+                                          const std::function<void()>& advanceProgress,
+                                          bool writeSelection, int* exitCode) {
   std::vector<std::string> quantities{"U", "V", "Phi"};
   std::error_code ec;
   if (!fs::is_directory(solversFolder, ec)) return quantities;
   CurrentDirectoryGuard inSolvers(solversFolder);
 
-  const std::vector<int> allGroups{0, 1, 2, 3, 4, 5};
-  writeSelectionFile("MASKAE.TXT", allGroups);
-  writeSelectionFile("MASKAU.TXT", allGroups);
+  if (writeSelection) {
+    const std::vector<int> allGroups{0, 1, 2, 3, 4, 5};
+    writeSelectionFile("MASKAE.TXT", allGroups);
+    writeSelectionFile("MASKAU.TXT", allGroups);
+  }
   for (const char* prefix : {"UZ", "EL"})
     for (const auto& name : matchingFiles(prefix)) fs::remove(name, ec);
   if (advanceProgress) advanceProgress();
@@ -94,8 +97,12 @@ std::vector<std::string> RunPostprocessor(const std::string& value,
     std::string program = value;
     if (!value.empty() && !fs::exists(value, ec) && !extensionOf(value).empty())
       program = value.substr(0, value.size() - 4);
-    RunAndWait(program, "", ".", kShowHidden, hooks);
+    const int code = RunAndWait(program, "", ".", kShowHidden, hooks);
+    if (exitCode) *exitCode = code;
+    if (code == -1)
+      messages.show("TORVIS DLL Manager", "Файл " + solversFolder + program + " не найден");
   } else {
+    if (exitCode) *exitCode = 0;
     CallLibraryFunction(value, kPostprocessorExport, messages);
   }
 

@@ -36,12 +36,17 @@ bool writeSelectionFile(const std::string& path, const std::vector<int>& codes);
 /// `solversFolder`, used unchanged even when empty) with `solversFolder` as
 /// the current directory, which is restored however the run ends.
 /// `advanceProgress` is called once, right before the post-processor starts.
+/// The selection files are written with all six groups only when
+/// `writeSelection` is set (else the user's choice in them stays). A program
+/// that cannot be started is reported naming the file looked for; its exit
+/// status goes to `exitCode` when given (-1: not started; libraries: 0).
 /// Returns the quantity list: "U", "V", "Phi", then the name of each loaded
 /// file (slots 4, 5, ... up to 35), files taken in name order.
 std::vector<std::string> RunPostprocessor(const std::string& value,
                                           const std::string& solversFolder, model::Object_2D& model,
                                           const platform::WaitHooks& hooks,
                                           platform::UserMessages& messages,
-                                          const std::function<void()>& advanceProgress);
+                                          const std::function<void()>& advanceProgress,
+                                          bool writeSelection = true, int* exitCode = nullptr);
 
 }  // namespace plugin_host

@@ -102,10 +102,6 @@ std::vector<int> readSelection(const fs::path& folder, const std::string& name) 
   return codes;
 }
 
-void writeModeSelection(const fs::path& folder, int mode) {
-  fem::writeTextFile(folder, kModeSelectionFile, fem::formatIWide(mode, 5) + fem::kLineEnd);
-}
-
 int runPostprocessor(const fs::path& folder, std::ostream& err) {
   std::error_code ec;
   for (const auto& name : allQuantityNames())
@@ -131,7 +127,7 @@ int runPostprocessor(const fs::path& folder, std::ostream& err) {
       for (double v : field.values[q]) text += fem::formatE(v, 21, 14) + fem::kLineEnd;
       fem::writeTextFile(folder, std::string("UZ_") + field.table[q].name + ".txt", text);
     }
-    platform::removeCaseVariants(folder / kErrorFile);
+    platform::removeCaseVariants(folder / kPostprocessorErrorFile);
     return 0;
   } catch (const std::exception& e) {
     const std::string message = std::string("postproc: ") + e.what();
@@ -139,7 +135,7 @@ int runPostprocessor(const fs::path& folder, std::ostream& err) {
     for (const auto& name : allQuantityNames())
       platform::removeCaseVariants(folder / ("UZ_" + name + ".txt"));
     try {
-      fem::writeTextFile(folder, kErrorFile, platform::utf8ToCp1251(message) + fem::kLineEnd);
+      fem::writeTextFile(folder, kPostprocessorErrorFile, platform::utf8ToCp1251(message) + fem::kLineEnd);
     } catch (const std::exception&) {
     }
     return 1;

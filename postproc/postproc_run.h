@@ -23,12 +23,9 @@
 #include <vector>
 
 #include "postproc/derived_quantities.h"
+#include "postproc/postprocessor_files.h"
 
 namespace postproc {
-
-inline constexpr const char* kModeSelectionFile = "POSTMODE.TXT";
-inline constexpr const char* kNodalSelectionFile = "MASKAU.TXT";
-inline constexpr const char* kErrorFile = "POSTERR.TXT";
 
 /// Geometry and plane-stress choice of the computation in `folder`.
 RunKind readRunKind(const std::filesystem::path& folder);
@@ -39,9 +36,6 @@ std::vector<std::array<double, 3>> readSolution(const std::filesystem::path& fol
 
 /// Group codes of a selection file (0..5); every group when it is absent.
 std::vector<int> readSelection(const std::filesystem::path& folder, const std::string& name);
-
-/// Writes the mode the post-processor is to work on (I5).
-void writeModeSelection(const std::filesystem::path& folder, int mode);
 
 /// The whole run; returns 0 after writing the quantity files, 1 after an
 /// input error.

@@ -47,6 +47,8 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
       if (!valueOf(a.outFolder)) return std::nullopt;
     } else if (arg == "--materials") {
       if (!valueOf(a.materialsFile)) return std::nullopt;
+    } else if (arg == "--postprocess") {
+      a.postprocess = true;
     } else if (arg.rfind("--", 0) == 0) {
       error = "неизвестный ключ " + arg + " (см. --help)";
       return std::nullopt;
@@ -71,7 +73,7 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
 std::string helpText() {
   return R"(torvis-batch: расчёт модели без окон.
 
-  torvis-batch МОДЕЛЬ.sdo --task ТИП [--out ПАПКА] [--materials ФАЙЛ]
+  torvis-batch МОДЕЛЬ.sdo --task ТИП [--out ПАПКА] [--materials ФАЙЛ] [--postprocess]
   torvis-batch --summary МОДЕЛЬ.sdo
   torvis-batch --help
 
@@ -85,6 +87,10 @@ std::string helpText() {
      solvers, как это делает окно программы;
   4. для задач с MultiValue=1 читает список собственных частот и формы
      колебаний;
+     с --postprocess запускает постпроцессор типа задачи (ключ Postprocessor)
+     на результате (на каждой форме колебаний) и добавляет его величины
+     (деформации, напряжения, поля, энергии: файлы UZ_*.txt) к узловым
+     данным VTK и столбцам CSV;
   5. пишет в ПАПКУ (по умолчанию ИМЯ_results в текущей папке):
        ИМЯ.vtk                       сетка и узловые U, V, Phi (ParaView, VTK legacy);
                                      частота расчёта (строка 3 DATA1.TXT) в

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of torvis-batch:
-//   torvis-batch MODEL.sdo --task NAME [--out DIR] [--materials FILE]
+//   torvis-batch MODEL.sdo --task NAME [--out DIR] [--materials FILE] [--postprocess]
 //   torvis-batch --summary MODEL.sdo
 //   torvis-batch --help
 #include <optional>
@@ -16,6 +16,7 @@ struct BatchArguments {
   std::string taskType;
   std::string outFolder;      ///< empty: "<model name>_results" in the current folder
   std::string materialsFile;  ///< empty: Materials.mb in the program folder
+  bool postprocess = false;   ///< run the task type's post-processor after the solve
 };
 
 /// Parses the arguments after the program name; on error returns nothing

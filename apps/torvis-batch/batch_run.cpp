@@ -20,9 +20,9 @@
 #include "plugin_host/plugin_command.h"
 #include "plugin_host/task_registry.h"
 #include "postproc/eigenfrequency_file.h"
+#include "postproc/run_results.h"
 #include "result_files.h"
 #include "result_set.h"
-#include "solver_output.h"
 
 namespace batch {
 namespace {
@@ -30,8 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSolverCountLimit = 99999;
-constexpr const char* kSolverCaption = "TORVIS решатель";
-constexpr const char* kSolverWriteCaption = "Ошибка выполнения решения";
 
 /// Seconds since `start`, as " (1.23 с)".
 std::string elapsed(std::chrono::steady_clock::time_point start) {
@@ -194,21 +192,38 @@ void checkPlausible(const model::Object_2D& model, const NodalValues& values) {
   }
 }
 
+/// Solves and judges the run from its files; a failure names the reason the
+/// files give, followed by what the plug-in said, if anything.
 void solve(model::Object_2D& model, const std::string& folder, const std::string& taskType,
-           BatchMessages& messages) {
-  const std::string solvers = plugin_host::solversFolder(folder);
-  removeOldResults(solvers);
+           postproc::RunResults& results, BatchMessages& messages) {
+  results.removeOldResults();
   const auto start =
       runPlugin(model, folder, taskType, plugin_host::kSolverKey, plugin_host::PluginEntry::Solve2D,
                 "расчёт", "решатель не вызван", messages);
-  for (const auto& m : messages.shown())
-    if (m.caption == kSolverCaption || m.caption == kSolverWriteCaption)
-      fail(m.caption + ": " + m.text);
-  const std::vector<int> failed = failedSolutionSteps(solvers + "REZULT1.TXT");
-  if (!failed.empty())
-    fail("решение не удалось: журнал REZULT1.TXT сообщает IFLAG " + std::to_string(failed.front()) +
-         " (вырожденная система: проверьте закрепления)");
+  const bool multiValue =
+      plugin_host::IsMultiValue(plugin_host::registryPath(folder), taskType);
+  const postproc::RunStatus status = results.judgeComputation(model, multiValue);
+  if (!status.ok)
+    fail(status.message +
+         (messages.shown().empty() ? "" : " (" + lastMessage(messages, "") + ")"));
   progress("расчёт завершён" + elapsed(start));
+}
+
+/// Runs the task type's post-processor on the solution in the model; returns
+/// the names of the quantities it loaded into slots 4 and up.
+std::vector<std::string> postprocess(model::Object_2D& model, const std::string& folder,
+                                     const std::string& taskType, postproc::RunResults& results,
+                                     BatchMessages& messages) {
+  const std::string value = plugin_host::TaskRegistry(plugin_host::registryPath(folder))
+                                .value(taskType, plugin_host::kPostprocessorKey);
+  messages.clear();
+  const auto run = results.runPostprocessor(value, taskType, model, {}, messages, true, nullptr);
+  if (const int signal = platform::terminationSignal()) throw BatchTerminated{signal};
+  if (!run.status.ok) fail("постпроцессор: " + run.status.message);
+  if (run.quantities.size() <= 3)
+    fail("постпроцессор " + value + " не записал ни одной величины" +
+         (messages.shown().empty() ? "" : " (" + lastMessage(messages, "") + ")"));
+  return {run.quantities.begin() + 3, run.quantities.end()};
 }
 
 /// The results folder (ending in '/'); made only when results are written
@@ -241,21 +256,31 @@ std::function<bool(const std::string&)> earlierModeFiles(const std::string& stem
   };
 }
 
-void writeStatic(const model::Object_2D& model, const std::string& folder, const std::string& out,
-                 const std::string& stem, const std::string& title) {
-  const int nodes = model.Nodes.Count() - 1;
-  const int lines = countNodalResultLines(plugin_host::solversFolder(folder) + "DEFORM.TXT");
-  if (lines < nodes)
-    fail("программа расчёта не записала результаты: в DEFORM.TXT " + std::to_string(lines) +
-         " строк вместо " + std::to_string(nodes) + " и более");
-  const NodalValues values = takeNodalValues(model);
-  checkFinite(values, "результаты");
-  checkPlausible(model, values);
+/// What a run writes besides the task: where, under which name and title,
+/// and whether the post-processor's quantities go with the values.
+struct Output {
+  std::string folder;  ///< results folder, ending in '/'
+  std::string stem;
+  std::string title;
+  bool postprocess = false;
+};
+
+void writeStatic(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+                 postproc::RunResults& results, BatchMessages& messages, const Output& output) {
+  const std::string& out = output.folder;
+  const std::string& stem = output.stem;
+  const NodalValues plain = takeNodalValues(model);
+  checkPlausible(model, plain);
+  const NodalValues values =
+      output.postprocess
+          ? takeNodalValues(model, postprocess(model, folder, taskType, results, messages))
+          : plain;
   // The frequency the solver program ran at (0 for a static run) goes with
   // the results, so that files of a frequency sweep can be told apart.
   std::vector<std::pair<std::string, double>> fieldData;
-  if (const auto omega = readRunAngularFrequency(plugin_host::solversFolder(folder) + "DATA1.TXT"))
+  if (const auto omega = results.runAngularFrequency())
     fieldData = {{"omega", *omega}, {"frequency_Hz", *omega / (2 * M_PI)}};
+  const std::string& title = output.title;
   ResultSet set(out);
   writeVtk(set.stage(stem + ".vtk"), model, values, title, fieldData);
   writeNodalCsv(set.stage(stem + ".csv"), model, {values});
@@ -263,20 +288,25 @@ void writeStatic(const model::Object_2D& model, const std::string& folder, const
   progress("записаны " + out + stem + ".vtk и " + stem + ".csv");
 }
 
-void writeModes(model::Object_2D& model, const std::string& folder, const std::string& out,
-                const std::string& stem, const std::string& title) {
-  const std::string solvers = plugin_host::solversFolder(folder);
-  const auto omegas = readAngularFrequencies(solvers + postproc::kEigenfrequencyFile);
+void writeModes(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+                postproc::RunResults& results, BatchMessages& messages, const Output& output) {
+  const std::string& out = output.folder;
+  const std::string& stem = output.stem;
+  const std::string& title = output.title;
+  const auto omegas = results.angularFrequencies();
   if (!omegas || omegas->empty())
     fail("программа расчёта не нашла собственных частот (файл " +
          std::string(postproc::kEigenfrequencyFile) + (omegas ? " пуст)" : " не записан)"));
   // Every mode is read and checked before anything is written.
   std::vector<NodalValues> sets;
   for (std::size_t k = 1; k <= omegas->size(); ++k) {
-    if (!postproc::ReadModeShape(solvers + postproc::kModeShapeFile, static_cast<int>(k), model))
+    if (!results.loadMode(static_cast<int>(k), model))
       fail("нет формы колебаний " + std::to_string(k) + " в файле " + postproc::kModeShapeFile);
-    sets.push_back(takeNodalValues(model));
-    checkFinite(sets.back(), "формы колебаний");
+    checkFinite(takeNodalValues(model), "формы колебаний");
+    sets.push_back(output.postprocess
+                       ? takeNodalValues(model,
+                                         postprocess(model, folder, taskType, results, messages))
+                       : takeNodalValues(model));
   }
   ResultSet set(out);
   writeEigenfrequencyCsv(set.stage(stem + "_eigenfrequencies.csv"), *omegas);
@@ -327,15 +357,19 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
       messages);
   buildMesh(*model, programFolder, arguments.taskType, messages);
   checkReadyToSolve(*model);
-  solve(*model, programFolder, arguments.taskType, messages);
+  postproc::RunResults results(solvers);
+  solve(*model, programFolder, arguments.taskType, results, messages);
 
-  const std::string stem = fs::path(arguments.modelFile).stem().string();
-  const std::string title = "TORVIS: " + stem + ", " + arguments.taskType;
+  Output output;
+  output.folder = out;
+  output.stem = fs::path(arguments.modelFile).stem().string();
+  output.title = "TORVIS: " + output.stem + ", " + arguments.taskType;
+  output.postprocess = arguments.postprocess;
   try {
     if (plugin_host::IsMultiValue(registry, arguments.taskType))
-      writeModes(*model, programFolder, out, stem, title);
+      writeModes(*model, programFolder, arguments.taskType, results, messages, output);
     else
-      writeStatic(*model, programFolder, out, stem, title);
+      writeStatic(*model, programFolder, arguments.taskType, results, messages, output);
   } catch (const platform::IoError& e) {
     fail(e.what());
   }

@@ -22,13 +22,18 @@ int nodeCount(const model::Object_2D& model) {
 
 }  // namespace
 
-NodalValues takeNodalValues(const model::Object_2D& model) {
+NodalValues takeNodalValues(const model::Object_2D& model,
+                            const std::vector<std::string>& derivedNames) {
   NodalValues values;
+  const int slots = std::min(static_cast<int>(derivedNames.size()), model::kResultSlots - 4);
+  for (int q = 0; q < slots; ++q) values.derived.push_back({derivedNames[static_cast<std::size_t>(q)], {}});
   for (int i = 1; i < model.Nodes.Count(); ++i) {
     const model::VertexRecord* n = model.Nodes.get(i);
     values.u.push_back(n ? n->Results[1] : 0.0);
     values.v.push_back(n ? n->Results[2] : 0.0);
     values.phi.push_back(n ? n->Results[3] : 0.0);
+    for (int q = 0; q < slots; ++q)
+      values.derived[static_cast<std::size_t>(q)].second.push_back(n ? n->Results[4 + q] : 0.0);
   }
   return values;
 }
@@ -70,10 +75,12 @@ void writeVtk(const std::string& path, const model::Object_2D& model, const Noda
   out << "POINT_DATA " << points << '\n';
   const std::pair<const char*, const std::vector<double>*> scalars[] = {
       {"U", &values.u}, {"V", &values.v}, {"Phi", &values.phi}};
-  for (const auto& [name, data] : scalars) {
+  const auto scalar = [&](const std::string& name, const std::vector<double>& data) {
     out << "SCALARS " << name << " double 1\nLOOKUP_TABLE default\n";
-    for (int i = 0; i < points; ++i) out << real((*data)[static_cast<std::size_t>(i)]) << '\n';
-  }
+    for (int i = 0; i < points; ++i) out << real(data[static_cast<std::size_t>(i)]) << '\n';
+  };
+  for (const auto& [name, data] : scalars) scalar(name, *data);
+  for (const auto& [name, data] : values.derived) scalar(name, data);
   out << "VECTORS displacement double\n";
   for (int i = 0; i < points; ++i)
     out << real(values.u[static_cast<std::size_t>(i)]) << ' '
@@ -89,6 +96,7 @@ void writeNodalCsv(const std::string& path, const model::Object_2D& model,
     std::string suffix;
     if (sets.size() > 1) suffix = '_' + std::to_string(s + 1);
     out << ",U" << suffix << ",V" << suffix << ",Phi" << suffix;
+    for (const auto& [name, data] : sets[s].derived) out << ',' << name << suffix;
   }
   out << '\n';
   for (int i = 1; i < model.Nodes.Count(); ++i) {
@@ -96,8 +104,10 @@ void writeNodalCsv(const std::string& path, const model::Object_2D& model,
     out << i << ',' << real(n ? static_cast<double>(n->X) : 0.0) << ','
         << real(n ? static_cast<double>(n->Y) : 0.0);
     const std::size_t k = static_cast<std::size_t>(i - 1);
-    for (const NodalValues& set : sets)
+    for (const NodalValues& set : sets) {
       out << ',' << real(set.u[k]) << ',' << real(set.v[k]) << ',' << real(set.phi[k]);
+      for (const auto& [name, data] : set.derived) out << ',' << real(data[k]);
+    }
     out << '\n';
   }
   writeWholeFile(path, out.str());

@@ -15,21 +15,27 @@
 
 namespace batch {
 
-/// Result slots 1 to 3 (U, V, Phi) of every mesh node, in node order.
+/// Result slots 1 to 3 (U, V, Phi) of every mesh node, in node order, and
+/// the post-processor's quantities (name, values) where it ran.
 struct NodalValues {
   std::vector<double> u, v, phi;
+  std::vector<std::pair<std::string, std::vector<double>>> derived;
 };
 
-NodalValues takeNodalValues(const model::Object_2D& model);
+/// Slots 1 to 3, and slots 4, 5, ... under `derivedNames` (the quantity
+/// list after "U", "V", "Phi").
+NodalValues takeNodalValues(const model::Object_2D& model,
+                            const std::vector<std::string>& derivedNames = {});
 
-/// Writes the grid with point data U, V, Phi and the vector "displacement"
-/// (U, V, 0); `fieldData` (name, value) goes into the dataset's FIELD block.
+/// Writes the grid with point data U, V, Phi, the derived quantities and the
+/// vector "displacement" (U, V, 0); `fieldData` (name, value) goes into the
+/// dataset's FIELD block.
 void writeVtk(const std::string& path, const model::Object_2D& model, const NodalValues& values,
               const std::string& title,
               const std::vector<std::pair<std::string, double>>& fieldData);
 
-/// node,x,y then U,V,Phi per set; with more than one set the columns are
-/// numbered U_1,V_1,Phi_1,U_2,...
+/// node,x,y then U,V,Phi and the derived quantities per set; with more than
+/// one set the columns are numbered U_1,V_1,Phi_1,...,U_2,...
 void writeNodalCsv(const std::string& path, const model::Object_2D& model,
                    const std::vector<NodalValues>& sets);
 

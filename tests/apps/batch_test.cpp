@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,49 @@ TEST(Batch, ElasticBlockUnderTensionInPlaneStrain) {
   }
 }
 
+/// The header line of a CSV file, split at the commas.
+std::vector<std::string> csvHeader(const fs::path& path) {
+  std::ifstream in(path);
+  std::string line, field;
+  std::getline(in, line);
+  std::vector<std::string> names;
+  std::istringstream fields(line);
+  while (std::getline(fields, field, ',')) names.push_back(field);
+  return names;
+}
+
+TEST(Batch, PostprocessedBlockCarriesTheAppliedStressInVtkAndCsv) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planeharm.slv",
+                "solvers/planeharm", "solvers/postproc");
+  // The steel block of the plane-strain tension case: sigma_xx = p,
+  // sigma_yy = 0 everywhere, eps_xx = (1 - nu^2) p / E.
+  const double p = 1e6, E = 210e9, nu = 0.3;
+  const ProgramFolder folder(kDist);
+  model::Object_2D m;
+  steelBlock(m, 0.02, 0.01, p);
+  save(m, folder, "block.sdo");
+  writeText(folder.solvers() / "plane_param.ini", "0\r\n3\r\n 0.00000000000000E+00\r\n");
+  const auto run =
+      folder.batch({"block.sdo", "--task", kHarmPlane, "--out", "res", "--postprocess"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto header = csvHeader(folder.path() / "res" / "block.csv");
+  const auto column = [&](const std::string& name) {
+    return std::find(header.begin(), header.end(), name) - header.begin();
+  };
+  ASSERT_LT(column("Txx"), static_cast<long>(header.size()));
+  ASSERT_LT(column("Sxx"), static_cast<long>(header.size()));
+  EXPECT_EQ(column("U"), 3);
+  const auto rows = readCsv(folder.path() / "res" / "block.csv");
+  ASSERT_GT(rows.size(), 4u);
+  for (const auto& r : rows) {
+    EXPECT_NEAR(r[column("Txx")], p, 1e-6 * p) << "node " << r[0];
+    EXPECT_NEAR(r[column("Tyy")], 0, 1e-6 * p) << "node " << r[0];
+    EXPECT_NEAR(r[column("Sxx")], (1 - nu * nu) * p / E, 1e-6 * p / E) << "node " << r[0];
+  }
+  EXPECT_NE(readText(folder.path() / "res" / "block.vtk").find("SCALARS Txx double 1"),
+            std::string::npos);
+}
+
 /// The value of a one-number array `name` in the FIELD block of a VTK
 /// legacy file, or NaN when there is none.
 double vtkFieldValue(const std::string& vtk, const std::string& name) {
@@ -290,6 +335,48 @@ TEST(Batch, EigenRequestBeyondItsLimitFailsWithTheReason) {
   EXPECT_FALSE(fs::exists(folder.path() / "res" / "limited_eigenfrequencies.csv"));
 }
 
+/// A PZT-4 disc of radius 10 mm and thickness 1 mm, electrodes shorted, with
+/// an eigenvalue request for 3 values nearest above omega = 6e5 rad/s (95 kHz,
+/// below the radial mode and far above the rigid axial shift), one pass.
+void thinDisc(const ProgramFolder& folder) {
+  model::Object_2D m;
+  rectangle(m, 0.01, 0.001, "PZT-4", true);
+  potential(m, 1, 0.0);
+  potential(m, 3, 0.0);
+  prescribeU(m, 4, 0.0);
+  save(m, folder, "thin_disc.sdo");
+  writeText(folder.solvers() / "DATA19.TXT",
+            "    0\r\n 5000\r\n   10\r\n 3000\r\n 0.10000000000000D-07\r\n 0.60000000000000D+06\r\n"
+            "    3\r\n    1\r\n    1\r\n 0.00000000000000D+00\r\n 0.00000000000000D+00\r\n");
+}
+
+TEST(Batch, PostprocessAddsTheDerivedQuantitiesToEveryModesFiles) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
+                "solvers/modes_axis", "solvers/postproc");
+  const ProgramFolder folder(kDist);
+  thinDisc(folder);
+  const auto run =
+      folder.batch({"thin_disc.sdo", "--task", kModesAxis, "--out", "res", "--postprocess"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto header = csvHeader(folder.path() / "res" / "thin_disc.csv");
+  const auto column = [&](const std::string& name) {
+    return std::find(header.begin(), header.end(), name) - header.begin();
+  };
+  for (const char* name : {"Sxx_1", "Stt_1", "Ttt_1", "khom_1", "Sxx_2", "Stt_3"})
+    EXPECT_LT(column(name), static_cast<long>(header.size())) << name;
+  // Each mode's quantities are its own: the strains of modes 1 and 2 differ.
+  const auto rows = readCsv(folder.path() / "res" / "thin_disc.csv");
+  ASSERT_FALSE(rows.empty());
+  double difference = 0;
+  for (const auto& r : rows)
+    difference = std::max(difference, std::fabs(r[column("Sxx_1")] - r[column("Sxx_2")]));
+  EXPECT_GT(difference, 0.0);
+  for (const auto& entry : fs::directory_iterator(folder.path() / "res"))
+    if (entry.path().extension() == ".vtk")
+      EXPECT_NE(readText(entry.path()).find("SCALARS Ttt double 1"), std::string::npos)
+          << entry.path();
+}
+
 TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
                 "solvers/modes_axis");
@@ -301,18 +388,8 @@ TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
   // s11E, s12E; see the materials notes): fr = 114.7 kHz. The thin-disc
   // relation neglects the thickness, which lowers the frequency by well
   // under 1 % at D/t = 20; 3 % is allowed.
-  const double a = 0.01, t = 0.001;
-  model::Object_2D m;
-  rectangle(m, a, t, "PZT-4", true);
-  potential(m, 1, 0.0);
-  potential(m, 3, 0.0);
-  prescribeU(m, 4, 0.0);
-  save(m, folder, "thin_disc.sdo");
-  // Eigenvalue request: one pass, 3 values nearest above omega = 6e5 rad/s
-  // (95 kHz, below the radial mode and far above the rigid axial shift).
-  writeText(folder.solvers() / "DATA19.TXT",
-            "    0\r\n 5000\r\n   10\r\n 3000\r\n 0.10000000000000D-07\r\n 0.60000000000000D+06\r\n"
-            "    3\r\n    1\r\n    1\r\n 0.00000000000000D+00\r\n 0.00000000000000D+00\r\n");
+  const double a = 0.01;
+  thinDisc(folder);
   const auto run = folder.batch({"thin_disc.sdo", "--task", kModesAxis, "--out", "res"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto modes = readCsv(folder.path() / "res" / "thin_disc_eigenfrequencies.csv");

@@ -4,6 +4,7 @@
 // other tests. Skipped when the build has not made those deliverables.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QStatusBar>
 #include <algorithm>
@@ -109,8 +110,8 @@ double paletteCoverage(frontend::TViewPortForm* form) {
 
 TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
   PrivateProgramFolder program(
-      {"meshgen.slv", "planeharm.slv", "planeharm"},
-      "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm.slv\nPostprocessor=\nMultiValue=0\n");
+      {"meshgen.slv", "planeharm.slv", "planeharm", "postproc"},
+      "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm.slv\nPostprocessor=postproc\nMultiValue=0\n");
   if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
   Session s(program.folder);
   auto& model = s.model;
@@ -135,6 +136,29 @@ TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
   EXPECT_GT(paletteCoverage(s.window->resultWindow()), 0.03) << "the thin disc section";
   EXPECT_TRUE(s.window->statusBar()->currentMessage().startsWith(QString::fromUtf8("Расчёт завершён за ")))
       << s.window->statusBar()->currentMessage().toStdString();
+
+  // The post-processor's quantities follow the solver's three.
+  s.window->action(QString::fromUtf8("Запуск постпроцессора"))->trigger();
+  frontend::TPostProcPanel* panel = s.window->resultWindow()->PostProcPanel;
+  QStringList names;
+  for (int i = 0; i < panel->TargetValue->count(); ++i) names << panel->TargetValue->item(i)->text();
+  ASSERT_GE(names.size(), 6) << names.join(",").toStdString();
+  EXPECT_EQ(names.mid(0, 3), (QStringList{"U", "V", "Phi"}));
+  for (const char* q : {"Sxx", "Txx", "Ey", "Dy", "Ti", "Emelast", "khom"})
+    EXPECT_TRUE(names.contains(q)) << q;
+  EXPECT_FALSE(names.contains("Stt")) << "a plane run has no hoop components";
+  // A stress field after the post-processor, saved as BMP and PNG.
+  panel->TargetValue->setCurrentRow(static_cast<int>(names.indexOf("Txx")));
+  s.window->resultWindow()->RefreshBtn->trigger();
+  EXPECT_GT(paletteCoverage(s.window->resultWindow()), 0.03);
+  for (const char* name : {"stress.bmp", "stress.png"}) {
+    const QString path = QString::fromStdString((program.folder / name).string());
+    panel->chooseSavePath = [path] { return std::optional<QString>(path); };
+    panel->saveCommand();
+    const QImage saved(path);
+    EXPECT_FALSE(saved.isNull()) << name;
+    EXPECT_EQ(saved.width(), s.window->resultWindow()->viewPort().image().width() + 98 + 20);
+  }
   for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 
@@ -240,8 +264,8 @@ TEST(ComputeCommand, TheDiscDrawnWithTheMouseComputesAsTheShippedExample) {
 
 TEST(ComputeCommand, EigenfrequenciesFillTheListAndPickModes) {
   PrivateProgramFolder program(
-      {"meshgen.slv", "planemodes.slv", "modes_plane"},
-      "[Modes]\nTriangulator=meshgen.slv\nSolver=planemodes.slv\nPostprocessor=\nMultiValue=1\n");
+      {"meshgen.slv", "planemodes.slv", "modes_plane", "postproc"},
+      "[Modes]\nTriangulator=meshgen.slv\nSolver=planemodes.slv\nPostprocessor=postproc\nMultiValue=1\n");
   if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
   // The eigenvalue request as the solver's options window writes it: three
   // eigenvalues nearest to the shift 0, with their vectors.
@@ -262,6 +286,31 @@ TEST(ComputeCommand, EigenfrequenciesFillTheListAndPickModes) {
   const double u2 = s.model.Nodes.get(s.model.Nodes.Count() - 1)->Results[1];
   EXPECT_GT(first, 0.0);
   EXPECT_NE(u1, u2) << "the second mode differs from the first";
+
+  // With the deformed shape on, picking a mode redraws its deformed mesh.
+  frontend::TPostProcPanel* panel = s.window->resultWindow()->PostProcPanel;
+  panel->ShowDeform->setChecked(true);
+  emit list->itemClicked(list->item(0));
+  const QImage mode1 = s.window->resultWindow()->viewPort().image().copy();
+  emit list->itemClicked(list->item(1));
+  EXPECT_NE(s.window->resultWindow()->viewPort().image(), mode1);
+
+  // The post-processor works on the mode shown.
+  const auto largestStrain = [&] {
+    s.window->action(QString::fromUtf8("Запуск постпроцессора"))->trigger();
+    const auto found = panel->TargetValue->findItems("Sxx", Qt::MatchExactly);
+    EXPECT_EQ(found.size(), 1);
+    const int row = found.isEmpty() ? 0 : panel->TargetValue->row(found[0]);
+    double largest = 0;
+    for (int i = 1; i < s.model.Nodes.Count(); ++i)
+      largest = std::max(largest, std::abs(s.model.Nodes.get(i)->Results[row + 1]));
+    return largest;
+  };
+  const double strain2 = largestStrain();
+  emit list->itemClicked(list->item(0));
+  const double strain1 = largestStrain();
+  EXPECT_GT(strain1, 0.0);
+  EXPECT_NE(strain1, strain2);
   for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 

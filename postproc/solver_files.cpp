@@ -1,4 +1,4 @@
-#include "solver_output.h"
+#include "postproc/solver_files.h"
 
 #include <cctype>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "platform/caseless_file.h"
 
-namespace batch {
+namespace postproc {
 namespace {
 
 std::ifstream openCaseless(const std::string& path) {
@@ -91,4 +91,4 @@ std::vector<int> failedSolutionSteps(const std::string& path) {
   return failed;
 }
 
-}  // namespace batch
+}  // namespace postproc

@@ -1,14 +1,14 @@
 #pragma once
-// The solver programs' files in the solvers folder as the batch driver
-// judges them. The solver plug-ins read whatever result file they find and
-// the programs never stop on numerical trouble, so the driver removes old
-// result files before a run and afterwards checks that new ones are there
-// and that the run log reports no failed factorisation step.
+// The solver programs' files in the solvers folder as a computation's
+// outcome is judged from them (postproc/run_results.h). The programs never
+// stop on numerical trouble, so old result files are removed before a run
+// and afterwards the new ones must be there and the run log must report no
+// failed factorisation step.
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace batch {
+namespace postproc {
 
 /// Removes (in any letter case) the result and log files of an earlier run:
 /// DEFORM.TXT, DEFORMF.TXT, DATA1000.TXT and REZULT1.TXT.
@@ -31,4 +31,4 @@ int countNodalResultLines(const std::string& path);
 /// The "IFLAG n" values of the run log that are not 0.
 std::vector<int> failedSolutionSteps(const std::string& path);
 
-}  // namespace batch
+}  // namespace postproc
