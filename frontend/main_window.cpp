@@ -3,9 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -26,6 +23,7 @@
 #include <filesystem>
 
 #include "frontend/about_window.h"
+#include "frontend/area_panel.h"
 #include "frontend/artwork.h"
 #include "frontend/busy_indicator.h"
 #include "frontend/caption_banner.h"
@@ -404,7 +402,6 @@ void TMainWindow::createViewPorts() {
   geometry_ = make(dmGeometry);
   connectResultPanel();
   createToolWindows();
-  watchAreaPanel();
   setUnits(units_->currentIndex());
   mdi_->tileSubWindows();
   history_.reset(*context_.model);
@@ -422,18 +419,6 @@ void TMainWindow::createToolWindows() {
   };
   TPictureWidget* picture = geometry_->picture();
   view.CursorChanged = [picture](int n) { picture->setCursor(programCursor(n)); };
-}
-
-void TMainWindow::watchAreaPanel() {
-  // Each change the area panel stores is one step of the history.
-  TViewPortForm* a = areas_;
-  auto step = [this] { editFinished(); };
-  connect(a->AreaName, &QLineEdit::editingFinished, this, step);
-  connect(a->AreaMaterialName, &QComboBox::currentIndexChanged, this, step);
-  for (QCheckBox* c : {a->Ux, a->Uy, a->Uz, a->Phi, a->Psi, a->Thau})
-    connect(c, &QCheckBox::toggled, this, step);
-  connect(a->MaxArea, &QDoubleSpinBox::valueChanged, this, step);
-  connect(a->AngleValue, &QDoubleSpinBox::valueChanged, this, step);
 }
 
 void TMainWindow::connectResultPanel() {
@@ -533,8 +518,7 @@ void TMainWindow::newTask() {
   if (comment_) comment_->reload();
   if (result_) result_->PostProcPanel->EigenList->clear();
   if (areas_) {
-    areas_->AreaList->clear();
-    areas_->ClearAreaPanel();
+    areas_->ToolPanel->reload(-1);
   }
   redrawAll(false);
 }
@@ -545,14 +529,12 @@ bool TMainWindow::loadFile(const QString& path) {
   if (context_.base) {
     model::reconnectMaterials(*context_.model, *context_.base, *context_.messages);
     // The reconnection may have added the file's materials to the base.
-    for (TViewPortForm* f : viewPorts()) f->LoadMaterialNames();
+    for (TViewPortForm* f : viewPorts()) f->ToolPanel->loadMaterialNames();
   }
   if (comment_) comment_->reload();
   redrawAll(true);
   if (areas_) {
-    areas_->rebuildAreaList();
-    areas_->ClearAreaPanel();
-    areas_->SelectArea(1);
+    areas_->ToolPanel->reload(1);
   }
   // The title names the file only when it was read whole.
   setWindowTitle(ok ? u(kAppTitle) + " - " + QFileInfo(path).fileName() : u(kAppTitle));
@@ -773,7 +755,7 @@ void TMainWindow::setMaterials(materials::MaterialObject* base, std::function<vo
 
 void TMainWindow::materialEditor() {
   if (context_.openMaterialEditor) context_.openMaterialEditor();
-  for (TViewPortForm* f : viewPorts()) f->LoadMaterialNames();
+  for (TViewPortForm* f : viewPorts()) f->ToolPanel->loadMaterialNames();
 }
 
 // ---------------------------------------------------------------- editing
@@ -823,10 +805,7 @@ void TMainWindow::modelReplaced() {
     tools_->hideEdge();
   }
   if (areas_) {
-    const int shown = areas_->CurrentArea;
-    areas_->ClearAreaPanel();
-    areas_->rebuildAreaList();
-    areas_->SelectArea(shown);
+    areas_->ToolPanel->reload(areas_->ToolPanel->currentArea());
   }
   redrawAll(false);
 }

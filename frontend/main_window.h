@@ -171,7 +171,6 @@ class TMainWindow : public QMainWindow {
   /// After the lists were replaced (undo, redo, delete, new model): no pick
   /// is kept, the property windows close and every window shows the lists.
   void modelReplaced();
-  void watchAreaPanel();
   bool runPlugin(const char* key, int entry);
   void setPluginCommandsEnabled(bool on);
   std::optional<FileDialogAnswer> askFile(const FileDialogRequest& request);

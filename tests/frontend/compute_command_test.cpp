@@ -227,11 +227,11 @@ void drawTheDisc(Session& s) {
 
   frontend::TViewPortForm* areas = w->areasWindow();
   areas->viewPort().View = view.View;
-  areas->AddArea->click();
+  areas->ToolPanel->AddArea->click();
   MouseReplay{areas->picture()}.click(110, 20);
   ASSERT_EQ(s.model.Areas.Count(), 2);
-  areas->AreaMaterialName->setCurrentIndex(areas->AreaMaterialName->findText("PZT-4"));
-  areas->MaxArea->setValue(0);  // the mesh options' element size, as in the file
+  areas->ToolPanel->AreaMaterialName->setCurrentIndex(areas->ToolPanel->AreaMaterialName->findText("PZT-4"));
+  areas->ToolPanel->MaxArea->setValue(0);  // the mesh options' element size, as in the file
 }
 
 TEST(ComputeCommand, TheDiscDrawnWithTheMouseComputesAsTheShippedExample) {

@@ -481,11 +481,11 @@ TEST(GeometryEditing, UndoAndRedoEveryKindOfEdit) {
   states.push_back(lists());
   p.act("Удаление объекта")->trigger();
   states.push_back(lists());
-  p.window->areasWindow()->AddArea->click();
+  p.window->areasWindow()->ToolPanel->AddArea->click();
   p.window->areasWindow()->viewPort().editHandler()->mouseDown(
       frontend::MouseEvent{frontend::MouseButton::Left, false, 30, 20});
   states.push_back(lists());
-  p.window->areasWindow()->Ux->click();
+  p.window->areasWindow()->ToolPanel->Ux->click();
   states.push_back(lists());
   ASSERT_EQ(states.size(), 7u);
   for (std::size_t i = 1; i < states.size(); ++i)

@@ -134,7 +134,7 @@ TEST(MainWindow, ImportOfADamagedFileIsReportedUnderItsName) {
   EXPECT_NE(p.messages.entries[0].caption.find("broken.sdo"), std::string::npos)
       << p.messages.entries[0].caption;
   // The windows show whatever the reader left, without stale area rows.
-  EXPECT_EQ(p.window->areasWindow()->AreaList->count(), p.model.Areas.Count() - 1);
+  EXPECT_EQ(p.window->areasWindow()->ToolPanel->AreaList->count(), p.model.Areas.Count() - 1);
   EXPECT_EQ(p.window->windowTitle(), QString::fromUtf8("TORVIS Release 7 (BETA)"))
       << "a file that was not read whole is not named in the title";
 }
@@ -218,7 +218,7 @@ TEST(MainWindow, EveryDeletePressActsOnce) {
   // event loop runs between two presses.
   const auto pressDelete = [&p] {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(p.window->areasWindow()->AreaName, &press);
+    QApplication::sendEvent(p.window->areasWindow()->ToolPanel->AreaName, &press);
   };
   for (int press = 1; press <= 2; ++press) {
     const int last = p.model.Vertices.Count() - 1;
@@ -245,7 +245,7 @@ TEST(MainWindow, UnitSwitchRelabelsOnly) {
   EXPECT_EQ(tools.shown, std::vector<frontend::DrawTool>{frontend::dtSegment});
   p.window->unitSelector()->setCurrentIndex(0);
   for (auto* f : p.window->viewPorts()) EXPECT_EQ(f->viewPort().UnitsIndex, 0);
-  EXPECT_TRUE(p.window->areasWindow()->Measure->text().contains(QString::fromUtf8("(мм")));
+  EXPECT_TRUE(p.window->areasWindow()->ToolPanel->Measure->text().contains(QString::fromUtf8("(мм")));
   EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(2)->X), 10.0);
   EXPECT_DOUBLE_EQ(static_cast<double>(p.model.Vertices.get(3)->Y), 10.0);
   EXPECT_EQ(p.window->unitSelector()->itemText(2), QString::fromUtf8("м"));
@@ -563,53 +563,53 @@ TEST(AreaPanel, GoPrevAndGoNextWrap) {
   Program p("wrap");
   p.areas({"A", "B", "C"});
   auto* f = p.window->areasWindow();
-  f->SelectArea(1);
-  f->GoPrev->click();
-  EXPECT_EQ(f->CurrentArea, 3);
-  EXPECT_EQ(f->AreaName->text(), "C");
-  f->GoNext->click();
-  EXPECT_EQ(f->CurrentArea, 1);
-  f->GoNext->click();
-  EXPECT_EQ(f->CurrentArea, 2);
-  EXPECT_EQ(f->AreaList->currentRow(), 1);
+  f->ToolPanel->SelectArea(1);
+  f->ToolPanel->GoPrev->click();
+  EXPECT_EQ(f->ToolPanel->currentArea(), 3);
+  EXPECT_EQ(f->ToolPanel->AreaName->text(), "C");
+  f->ToolPanel->GoNext->click();
+  EXPECT_EQ(f->ToolPanel->currentArea(), 1);
+  f->ToolPanel->GoNext->click();
+  EXPECT_EQ(f->ToolPanel->currentArea(), 2);
+  EXPECT_EQ(f->ToolPanel->AreaList->currentRow(), 1);
 }
 
 TEST(AreaPanel, DeletingTheSecondOfFourSelectsTheFormerThird) {
   Program p("del2");
   p.areas({"A", "B", "C", "D"});
   auto* f = p.window->areasWindow();
-  f->SelectArea(2);
+  f->ToolPanel->SelectArea(2);
   p.messages.answers = {true};
-  f->DelArea->click();
+  f->ToolPanel->DelArea->click();
   ASSERT_EQ(p.messages.entries.size(), 1u);
   EXPECT_EQ(p.messages.entries[0].text,
             "Вы действительно хотите удалить описание подобласти \"B\" ?");
   EXPECT_EQ(p.model.Areas.Count(), 4);
-  EXPECT_EQ(f->AreaList->count(), 3);
-  EXPECT_EQ(f->CurrentArea, 2);
+  EXPECT_EQ(f->ToolPanel->AreaList->count(), 3);
+  EXPECT_EQ(f->ToolPanel->currentArea(), 2);
   EXPECT_EQ(p.model.Areas.get(2)->Name, "C");
-  EXPECT_EQ(f->AreaName->text(), "C");
-  EXPECT_EQ(f->AreaList->currentRow(), 1);
+  EXPECT_EQ(f->ToolPanel->AreaName->text(), "C");
+  EXPECT_EQ(f->ToolPanel->AreaList->currentRow(), 1);
 }
 
 TEST(AreaPanel, DeletingTheLastSelectsTheNewLastAndNoKeepsIt) {
   Program p("dellast");
   p.areas({"A", "B"});
   auto* f = p.window->areasWindow();
-  f->SelectArea(2);
+  f->ToolPanel->SelectArea(2);
   p.messages.answers = {false};
-  f->deleteArea();
+  f->ToolPanel->deleteArea();
   EXPECT_EQ(p.model.Areas.Count(), 3) << "No keeps the area";
   p.messages.answers = {true};
-  f->deleteArea();
-  EXPECT_EQ(f->CurrentArea, 1);
+  f->ToolPanel->deleteArea();
+  EXPECT_EQ(f->ToolPanel->currentArea(), 1);
   p.messages.answers = {true};
-  f->deleteArea();
-  EXPECT_EQ(f->AreaList->count(), 0);
-  EXPECT_EQ(f->CurrentArea, -1);
-  EXPECT_TRUE(f->AreaName->text().isEmpty()) << "the panel shows no deleted area";
-  EXPECT_FALSE(f->MaxArea->isEnabled());
-  EXPECT_FALSE(f->Ux->isEnabled());
+  f->ToolPanel->deleteArea();
+  EXPECT_EQ(f->ToolPanel->AreaList->count(), 0);
+  EXPECT_EQ(f->ToolPanel->currentArea(), -1);
+  EXPECT_TRUE(f->ToolPanel->AreaName->text().isEmpty()) << "the panel shows no deleted area";
+  EXPECT_FALSE(f->ToolPanel->MaxArea->isEnabled());
+  EXPECT_FALSE(f->ToolPanel->Ux->isEnabled());
 }
 
 TEST(AreaPanel, AFileWithoutAreasLeavesThePanelEmpty) {
@@ -617,54 +617,54 @@ TEST(AreaPanel, AFileWithoutAreasLeavesThePanelEmpty) {
   p.square();
   p.areas({"A"});
   auto* f = p.window->areasWindow();
-  f->SelectArea(1);
-  ASSERT_EQ(f->AreaName->text(), "A");
+  f->ToolPanel->SelectArea(1);
+  ASSERT_EQ(f->ToolPanel->AreaName->text(), "A");
   model::Object_2D bare;
   bare.Vertices.add(0, 0, 0);
   bare.Vertices.add(1, 0, 0);
   const fs::path file = p.folder / "bare.sdo";
   ASSERT_TRUE(model::saveV40(bare, file.string()));
   p.window->loadFile(QString::fromStdString(file.string()));
-  EXPECT_EQ(f->AreaList->count(), 0);
-  EXPECT_EQ(f->CurrentArea, -1);
-  EXPECT_TRUE(f->AreaName->text().isEmpty()) << "nothing of the former model stays shown";
-  EXPECT_FALSE(f->AngleValue->isEnabled());
+  EXPECT_EQ(f->ToolPanel->AreaList->count(), 0);
+  EXPECT_EQ(f->ToolPanel->currentArea(), -1);
+  EXPECT_TRUE(f->ToolPanel->AreaName->text().isEmpty()) << "nothing of the former model stays shown";
+  EXPECT_FALSE(f->ToolPanel->AngleValue->isEnabled());
 }
 
 TEST(AreaPanel, BlackBecomes606060) {
   Program p("black");
   p.areas({"A"});
   auto* f = p.window->areasWindow();
-  f->SelectArea(1);
+  f->ToolPanel->SelectArea(1);
   p.colorAnswer = QColor(0, 0, 0);
-  f->chooseAreaColor();
+  f->ToolPanel->chooseAreaColor();
   EXPECT_EQ(p.model.Areas.get(1)->Color, 0x606060);
   p.colorAnswer = QColor(255, 0, 0);
-  f->chooseAreaColor();
+  f->ToolPanel->chooseAreaColor();
   EXPECT_EQ(p.model.Areas.get(1)->Color, 0x0000FF) << "colours are stored as 0x00BBGGRR";
-  EXPECT_EQ(f->CurrentArea, 1);
+  EXPECT_EQ(f->ToolPanel->currentArea(), 1);
 }
 
 TEST(AreaPanel, EditsGoStraightIntoTheModel) {
   Program p("edits");
   p.areas({"A"});
   auto* f = p.window->areasWindow();
-  f->SelectArea(1);
-  f->Psi->setChecked(true);
-  f->Ux->setChecked(false);
-  f->MaxArea->setValue(0.25);
-  f->AngleValue->setValue(1.5);
+  f->ToolPanel->SelectArea(1);
+  f->ToolPanel->Psi->setChecked(true);
+  f->ToolPanel->Ux->setChecked(false);
+  f->ToolPanel->MaxArea->setValue(0.25);
+  f->ToolPanel->AngleValue->setValue(1.5);
   const auto* a = p.model.Areas.get(1);
   EXPECT_EQ(a->Psi, 1);
   EXPECT_EQ(a->Ux, 0);
   EXPECT_DOUBLE_EQ(static_cast<double>(a->MaxArea), 0.25);
   EXPECT_DOUBLE_EQ(static_cast<double>(a->Angle), 1.5);
-  f->MarkHole->click();
+  f->ToolPanel->MarkHole->click();
   EXPECT_TRUE(a->IsHole);
-  EXPECT_FALSE(f->Ux->isEnabled());
-  EXPECT_FALSE(f->MaxArea->isEnabled());
-  f->AreaName->setText("Пьезопластина");
-  emit f->AreaName->textEdited(f->AreaName->text());
+  EXPECT_FALSE(f->ToolPanel->Ux->isEnabled());
+  EXPECT_FALSE(f->ToolPanel->MaxArea->isEnabled());
+  f->ToolPanel->AreaName->setText("Пьезопластина");
+  emit f->ToolPanel->AreaName->textEdited(f->ToolPanel->AreaName->text());
   EXPECT_EQ(a->Name, "Пьезопластина");
 }
 
@@ -676,27 +676,27 @@ TEST(AreaPanel, SmallElementSizesKeepTheirDigits) {
   a->MaxArea = 1.2345678901e-18L;
   a->Angle = 1.0e-17L;
   auto* f = p.window->areasWindow();
-  f->SelectArea(1);
-  EXPECT_DOUBLE_EQ(f->MaxArea->value(), 1.2345678901e-18);
-  EXPECT_DOUBLE_EQ(f->AngleValue->value(), 1.0e-17);
-  f->MaxArea->setValue(2.5e-20);
+  f->ToolPanel->SelectArea(1);
+  EXPECT_DOUBLE_EQ(f->ToolPanel->MaxArea->value(), 1.2345678901e-18);
+  EXPECT_DOUBLE_EQ(f->ToolPanel->AngleValue->value(), 1.0e-17);
+  f->ToolPanel->MaxArea->setValue(2.5e-20);
   EXPECT_DOUBLE_EQ(static_cast<double>(a->MaxArea), 2.5e-20);
 }
 
 TEST(AreaPanel, AddButtonPlacesAnAreaWithTheNextClick) {
   Program p("add");
   auto* f = p.window->areasWindow();
-  f->AddArea->click();
+  f->ToolPanel->AddArea->click();
   EXPECT_TRUE(f->viewPort().AddAreaArmed);
   frontend::MouseEvent click;
   click.x = 10;
   click.y = 10;
   f->picture()->picture().handler->mouseDown(click);
   ASSERT_EQ(p.model.Areas.Count(), 2);
-  EXPECT_FALSE(f->AddArea->isChecked());
-  EXPECT_EQ(f->CurrentArea, 1);
-  EXPECT_EQ(f->AreaList->count(), 1);
-  EXPECT_EQ(f->AreaName->text(), QString::fromUtf8("Без имени"));
+  EXPECT_FALSE(f->ToolPanel->AddArea->isChecked());
+  EXPECT_EQ(f->ToolPanel->currentArea(), 1);
+  EXPECT_EQ(f->ToolPanel->AreaList->count(), 1);
+  EXPECT_EQ(f->ToolPanel->AreaName->text(), QString::fromUtf8("Без имени"));
 }
 
 TEST(ViewPortWindow, EachScrollBarMovesItsOwnOffset) {
@@ -738,18 +738,18 @@ TEST(ViewPortWindow, ToolBarAndAreaPanelTexts) {
   EXPECT_EQ(f->HorizScroll->maximum(), 1000);
   EXPECT_EQ(f->VerScroll->minimum(), -1000);
   EXPECT_EQ(f->VerScroll->maximum(), 1000);
-  EXPECT_EQ(f->MarkHole->text(), QString::fromUtf8("Отверстие (без материала)"));
-  EXPECT_TRUE(f->MarkHole->isCheckable());
-  EXPECT_TRUE(f->AddArea->isCheckable());
-  EXPECT_EQ(f->AddArea->text(), QString::fromUtf8("Добавить"));
-  EXPECT_EQ(f->DelArea->text(), QString::fromUtf8("Удалить"));
-  EXPECT_EQ(f->DelArea->toolTip(), QString::fromUtf8("Удалить текущую подобласть"));
-  EXPECT_EQ(f->GoPrev->text(), "<<");
-  EXPECT_EQ(f->GoPrev->toolTip(), QString::fromUtf8("Предыдущая область"));
-  EXPECT_EQ(f->GoNext->text(), ">>");
-  EXPECT_EQ(f->GoNext->toolTip(), QString::fromUtf8("Следующая область"));
-  EXPECT_EQ(f->Thau->text(), QString::fromUtf8("Температура"));
-  EXPECT_EQ(f->Measure->text(), QString::fromUtf8("(м²)"));
+  EXPECT_EQ(f->ToolPanel->MarkHole->text(), QString::fromUtf8("Отверстие (без материала)"));
+  EXPECT_TRUE(f->ToolPanel->MarkHole->isCheckable());
+  EXPECT_TRUE(f->ToolPanel->AddArea->isCheckable());
+  EXPECT_EQ(f->ToolPanel->AddArea->text(), QString::fromUtf8("Добавить"));
+  EXPECT_EQ(f->ToolPanel->DelArea->text(), QString::fromUtf8("Удалить"));
+  EXPECT_EQ(f->ToolPanel->DelArea->toolTip(), QString::fromUtf8("Удалить текущую подобласть"));
+  EXPECT_EQ(f->ToolPanel->GoPrev->text(), "<<");
+  EXPECT_EQ(f->ToolPanel->GoPrev->toolTip(), QString::fromUtf8("Предыдущая область"));
+  EXPECT_EQ(f->ToolPanel->GoNext->text(), ">>");
+  EXPECT_EQ(f->ToolPanel->GoNext->toolTip(), QString::fromUtf8("Следующая область"));
+  EXPECT_EQ(f->ToolPanel->Thau->text(), QString::fromUtf8("Температура"));
+  EXPECT_EQ(f->ToolPanel->Measure->text(), QString::fromUtf8("(м²)"));
   // Only the areas window shows the panel, the name field and the swatch.
   for (auto* w : p.window->viewPorts()) {
     const bool areas = w == f;
@@ -784,19 +784,19 @@ TEST(AreaPanel, MaterialChoiceCopiesTheRecordFromTheBase) {
   std::vector<std::pair<std::string, int>> names;
   object.listNames(names);
   ASSERT_GE(names.size(), 2u);
-  ASSERT_EQ(f->AreaMaterialName->count(), static_cast<int>(names.size()))
+  ASSERT_EQ(f->ToolPanel->AreaMaterialName->count(), static_cast<int>(names.size()))
       << "every selector is rebuilt after the editor";
   p.areas({"A"});
   p.model.Nodes.append(std::make_unique<model::VertexRecord>());
-  f->SelectArea(1);
+  f->ToolPanel->SelectArea(1);
   EXPECT_TRUE(frontend::computeBlocker(p.model).has_value());
-  f->AreaMaterialName->setCurrentIndex(1);
+  f->ToolPanel->AreaMaterialName->setCurrentIndex(1);
   const auto* area = p.model.Areas.get(1);
   EXPECT_EQ(area->MaterialName, names[1].first);
   EXPECT_EQ(area->MaterialIndex, names[1].second);
   EXPECT_EQ(area->Material.Name, names[1].first);
   EXPECT_FALSE(frontend::computeBlocker(p.model).has_value());
-  EXPECT_EQ(f->AreaList->item(0)->text().toStdString(), "A   (" + names[1].first + ")");
+  EXPECT_EQ(f->ToolPanel->AreaList->item(0)->text().toStdString(), "A   (" + names[1].first + ")");
 }
 
 TEST(MainWindow, ImportReconnectsMaterialsAndShowsTheFirstArea) {
@@ -834,10 +834,10 @@ TEST(MainWindow, ImportReconnectsMaterialsAndShowsTheFirstArea) {
   EXPECT_FALSE(materials::isBlank(core->Material)) << "a fresh copy of the base record";
   EXPECT_EQ(p.model.Areas.get(2)->MaterialName, "Unknown (=0)");
   auto* f = p.window->areasWindow();
-  EXPECT_EQ(f->CurrentArea, 1) << "the first area is current";
-  EXPECT_EQ(f->AreaName->text(), QString::fromUtf8("Core"));
-  EXPECT_EQ(f->AreaMaterialName->currentText().toStdString(), baseName);
-  EXPECT_EQ(f->AreaList->currentRow(), 0);
+  EXPECT_EQ(f->ToolPanel->currentArea(), 1) << "the first area is current";
+  EXPECT_EQ(f->ToolPanel->AreaName->text(), QString::fromUtf8("Core"));
+  EXPECT_EQ(f->ToolPanel->AreaMaterialName->currentText().toStdString(), baseName);
+  EXPECT_EQ(f->ToolPanel->AreaList->currentRow(), 0);
   for (auto* w : p.window->viewPorts())
     EXPECT_EQ(w->viewPort().View.OffsetX, -5) << "every viewport is fitted to the drawing";
 }

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   main.mdiArea()->tileSubWindows();
   if (!main.loadFile(QString::fromLocal8Bit(argv[2])))
     std::fprintf(stderr, "the example did not load cleanly\n");
-  main.areasWindow()->SelectArea(1);
+  main.areasWindow()->ToolPanel->SelectArea(1);
   bool ok = save(&main, out + "/main_window.png");
 
   // The mesh, when the program folder has a triangulator for the task type.
@@ -216,8 +216,7 @@ int main(int argc, char** argv) {
     settle();
     w.form->FitToScreen->trigger();
     if (w.form == main.areasWindow()) {
-      w.form->CurrentArea = -1;
-      w.form->SelectArea(1);
+            w.form->ToolPanel->SelectArea(1);
     }
     ok &= save(w.form, out + "/viewport_" + w.name + ".png");
   }

@@ -62,7 +62,7 @@ struct Program {
   }
   void areas(std::initializer_list<const char*> names) {
     for (const char* n : names) model.Areas.addPoint(false, n, 5, 5);
-    window->areasWindow()->rebuildAreaList();
+    window->areasWindow()->ToolPanel->rebuildList();
   }
   QAction* act(const char* name) { return window->action(QString::fromUtf8(name)); }
 };
