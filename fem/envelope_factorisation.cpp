@@ -59,6 +59,12 @@ class SignedSqrt final : public EnvelopeFactorisation {
     flags.back = backSolve(a, rhs);
   }
   const std::vector<double>& pivots() const override { return sign_; }
+  std::vector<int> negligiblePivots(const EnvelopeMatrix& a, double threshold) const override {
+    std::vector<int> found;
+    for (int i = 0; i < a.NEQNS; ++i)
+      if (a.DIAG[i] * a.DIAG[i] < threshold) found.push_back(i);
+    return found;
+  }
 
  private:
   std::vector<double> sign_;
@@ -73,6 +79,12 @@ class Ldlt final : public EnvelopeFactorisation {
     flags.back = backSolve(a, rhs);
   }
   const std::vector<double>& pivots() const override { return pivots_; }
+  std::vector<int> negligiblePivots(const EnvelopeMatrix&, double threshold) const override {
+    std::vector<int> found;
+    for (std::size_t i = 0; i < pivots_.size(); ++i)
+      if (std::fabs(pivots_[i]) < threshold) found.push_back(static_cast<int>(i));
+    return found;
+  }
 
  private:
   std::vector<double> pivots_;

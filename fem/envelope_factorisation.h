@@ -50,6 +50,10 @@ class EnvelopeFactorisation {
                      SolveFlags& flags) const = 0;
   /// S (signed) or the computed pivots D (LDLT).
   virtual const std::vector<double>& pivots() const = 0;
+  /// Equations whose pivot in the factor left in `a` is negligible against
+  /// the unit diagonal of the scaled matrix (magnitude below `threshold`):
+  /// D for LDLT, the square of the factor's diagonal for the signed kind.
+  virtual std::vector<int> negligiblePivots(const EnvelopeMatrix& a, double threshold) const = 0;
 };
 
 /// `sign` is the fixed pivot sign per equation (used by the signed kind).

@@ -14,6 +14,7 @@
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
 #include "fem/result_files.h"
+#include "fem/singular_system.h"
 #include "platform/text_encoding.h"
 
 namespace fem {
@@ -85,19 +86,45 @@ EnvelopeMatrix dynamicMatrix(const SolverInput& input, const std::vector<Reduced
   return A;
 }
 
+/// Equations that are all zero, right-hand side included: a potential in a
+/// material without dielectric or piezoelectric constants. They take no
+/// part in the system; their zero pivot is no singularity of the body, and
+/// the solution leaves them 0.
+std::vector<char> emptyEquations(const EnvelopeMatrix& A, const std::vector<double>& RHS) {
+  std::vector<char> empty(A.NEQNS, 0);
+  for (int i = 0; i < A.NEQNS; ++i) empty[i] = A.DIAG[i] == 0.0 && RHS[i] == 0.0;
+  for (int i = 0; i < A.NEQNS; ++i) {
+    const int f = A.first(i);
+    const double* row = A.row(i);
+    for (int j = f; j < i; ++j)
+      if (row[j - f] != 0.0) empty[i] = empty[j] = 0;
+  }
+  return empty;
+}
+
 /// Saves the diagonal, scales, factorises and solves (logging the four
 /// IFLAGs), unscales and turns local-frame pairs back to global axes.
-/// Returns the solution in equation order; times the two phases.
+/// Returns the solution in equation order; times the two phases. A singular
+/// system (a negligible pivot) logs the factorisation's IFLAG 1, fills
+/// `singular` with its equations and returns nothing.
 std::vector<double> solveSystem(EnvelopeMatrix& A, std::vector<double> RHS,
                                 const std::vector<double>& SIGN, const BoundaryOutput& bout,
                                 FactorisationKind kind, RunLog& log, Stopwatch& clock,
-                                PhaseTimes& times) {
+                                PhaseTimes& times, std::vector<int>& singular) {
+  const std::vector<char> empty = emptyEquations(A, RHS);
   const std::vector<double> unscale = scaleFactors(A.DIAG);
   scaleEnvelope(A, RHS);
   auto factorisation = makeFactorisation(kind, SIGN);
   SolveFlags flags;
   flags.factor = factorisation->factorise(A);
   times.factorisation = clock.lap();
+  singular.clear();
+  for (int q : factorisation->negligiblePivots(A, kSingularPivot))
+    if (!empty[q]) singular.push_back(q);
+  if (!singular.empty()) {
+    log.iflag(1);
+    return {};
+  }
   // The solution steps treat |x| below about 1e-16 as zero. That is meant
   // against the unit diagonal of the scaled matrix, but the right-hand side
   // carries the units of the loads: a model with tiny loads in SI units
@@ -187,8 +214,14 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, bo
 
   // 6. Scale, factorise, solve, back to global axes and the initial
   // numbering.
-  const std::vector<double> x =
-      solveSystem(A, std::move(RHS), SIGN, bout, options.factorisation, log, clock, times);
+  std::vector<int> singular;
+  const std::vector<double> x = solveSystem(A, std::move(RHS), SIGN, bout, options.factorisation,
+                                            log, clock, times, singular);
+  if (!singular.empty()) {
+    // The run log keeps the flag; no result is written.
+    writeTextFile(folder, "REZULT1.TXT", platform::utf8ToCp1251(log.text()));
+    throw SingularSystem(singularMessage(singular, eq.PERM, eq.dofs, mesh, input.OMEGA));
+  }
   std::vector<double> y(neqns);
   for (int i = 0; i < neqns; ++i) y[eq.PERM[i]] = x[i];
   times.solution = clock.lap();
@@ -211,6 +244,7 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, bo
 
 int runHarmonic(const std::filesystem::path& folder, const HarmonicOptions& options,
                 std::ostream& err, PhaseTimes* times) {
+  bool keepLog = false;
   try {
     // Result files of an earlier run must not pass for this run's results.
     for (const char* name : kOutputs) writeTextFile(folder, name, std::string());
@@ -222,13 +256,18 @@ int runHarmonic(const std::filesystem::path& folder, const HarmonicOptions& opti
     err << "Input error: " << e.what() << std::endl;
   } catch (const RunRefused& e) {
     err << e.what() << std::endl;
+  } catch (const SingularSystem& e) {
+    err << e.what() << std::endl;
+    keepLog = true;
   } catch (const std::bad_alloc&) {
     err << "Not enough memory for this model" << std::endl;
   } catch (const std::exception& e) {
     err << "Error: " << e.what() << std::endl;
   }
-  // Leave no half-written result behind.
+  // Leave no half-written result behind (a singular system keeps its log
+  // with the flag).
   for (const char* name : kOutputs) {
+    if (keepLog && std::string(name) == "REZULT1.TXT") continue;
     try {
       writeTextFile(folder, name, std::string());
     } catch (...) {

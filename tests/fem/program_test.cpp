@@ -2,6 +2,7 @@
 // against analytic solutions derived here from the material constants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -671,3 +672,64 @@ TEST(TinyLoads, AreSolvedLikeLargeOnes) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Singular systems: a body that can move as a whole, or a potential fixed
+// nowhere, is refused with the reason on standard error and the flag in the
+// run log; no result is written. A held body is solved, also at a forcing
+// frequency close to its first resonance.
+
+struct SingularCase {
+  const char* name;
+  bool piezo;
+  int supports;  ///< 0 none, 1 u on the left only, 2 rollers (held)
+  bool grounded;
+  const char* reason;  ///< expected on standard error; empty when solved
+};
+
+TEST(SingularSystem, RefusedWithTheReasonAndNoResult) {
+  const SingularCase cases[] = {
+      {"unheld block (slides along y)", false, 1, false, "тело не закреплено"},
+      {"free body", false, 0, false, "тело не закреплено"},
+      {"potential fixed nowhere", true, 2, false, "потенциал нигде не задан"},
+      {"held block", false, 2, false, ""},
+      {"held and grounded piezo plate", true, 2, true, ""},
+  };
+  for (const char* program : {"harmsolve_ldlt", "harmsolve"})
+    for (const SingularCase& c : cases) {
+      SCOPED_TRACE(std::string(program) + ": " + c.name);
+      fem::SolverInput deck = fem::rectangleDeck(
+          {0.0, 0.0, 0.02, 0.01, 8, 4},
+          c.piezo ? fem::pzt4() : fem::isotropicElastic(2e11, 0.3, 7800));
+      if (c.supports == 1) deck.conditions.edges[kLeft].prescribed = {1, 0, 0};
+      if (c.supports == 2) rollerSupports(deck);
+      if (c.grounded) potential(deck, kBottom, 0.0);
+      normalStress(deck, kTop, 1e6, 1e6);
+      TempFolder dir;
+      fem::writeSolverInput(dir.path(), deck);
+      const auto run = femtest::runProgram(program, dir.path());
+      if (!*c.reason) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(femtest::readLines(dir.path() / "DEFORM.TXT").empty());
+        continue;
+      }
+      EXPECT_NE(run.status, 0);
+      EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("вырожден"), std::string::npos) << run.err;
+      EXPECT_TRUE(femtest::readLines(dir.path() / "DEFORM.TXT").empty());
+      const auto log = femtest::readLines(dir.path() / "REZULT1.TXT");
+      EXPECT_NE(std::find(log.begin(), log.end(), " IFLAG  1"), log.end());
+    }
+}
+
+// The bar of the wave-solution test driven close to its first resonance
+// (the finite-element resonance lies within 1e-4 of the continuous one):
+// the pivots shrink with the distance to it but the body is held, so every
+// frequency is solved.
+TEST(SingularSystem, HeldBarNearItsResonanceIsSolved) {
+  for (double ratio : {0.999, 0.9999, 0.99999, 1.00001, 1.0001, 1.001}) {
+    SCOPED_TRACE(ratio);
+    const BarResult r = harmonicBar("harmsolve_ldlt", ratio);
+    EXPECT_GT(r.maxU, 0.0);
+  }
+}
