@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QToolButton>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -206,6 +208,11 @@ void drawTheDisc(Session& s) {
     mouse.click(c.px, c.py);
     point->X->setValue(c.x);
     point->Y->setValue(c.y);
+    if (c.x == 0 && c.y == 0) {
+      // The centre of the lower face holds the disc axially, as in the file.
+      point->Uty.box->setChecked(true);
+      point->Uty.global->click();
+    }
     point->OkButton->click();
   }
 
