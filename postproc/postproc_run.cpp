@@ -1,6 +1,7 @@
 #include "postproc/postproc_run.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,35 @@ std::size_t countNumbers(const std::string& line) {
   std::size_t n = 0;
   while (fields >> token) ++n;
   return n;
+}
+
+/// A result line "node u v phi" (blank-separated; "D" exponents taken as
+/// "E" are not written by the programs and not accepted).
+bool parseResultLine(const std::string& line, std::array<double, 3>& x) {
+  const char* p = line.c_str();
+  char* end = nullptr;
+  std::strtol(p, &end, 10);
+  if (end == p) return false;
+  for (double& v : x) {
+    p = end;
+    v = std::strtod(p, &end);
+    if (end == p) return false;
+  }
+  return true;
+}
+
+/// One value per line, in the shortest exact scientific form.
+std::string valueLines(const std::vector<double>& values) {
+  std::string text;
+  text.reserve(values.size() * 24);
+  char buffer[40];
+  for (double v : values) {
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v,
+                                         std::chars_format::scientific, 14);
+    text.append(buffer, ec == std::errc() ? end : buffer);
+    text += "\r\n";
+  }
+  return text;
 }
 
 /// Every quantity name either geometry can write.
@@ -76,10 +106,8 @@ std::vector<std::array<double, 3>> readSolution(const fs::path& folder, int node
                             "the file ends after " + std::to_string(j) + " of the " +
                                 std::to_string(nodes) + " nodes of solution " +
                                 std::to_string(mode));
-    std::istringstream fields(line);
-    long node = 0;
     auto& x = solution[static_cast<std::size_t>(j)];
-    if (!(fields >> node >> x[0] >> x[1] >> x[2]))
+    if (!parseResultLine(line, x))
       throw fem::InputError("DEFORM.TXT", static_cast<int>(number),
                             "expected a node number and three reals");
   }
@@ -122,10 +150,8 @@ int runPostprocessor(const fs::path& folder, std::ostream& err) {
     const DerivedField field = deriveQuantities(input, kind, solution);
     for (std::size_t q = 0; q < field.table.size(); ++q) {
       if (std::find(groups.begin(), groups.end(), field.table[q].group) == groups.end()) continue;
-      std::string text;
-      text.reserve(field.values[q].size() * 23);
-      for (double v : field.values[q]) text += fem::formatE(v, 21, 14) + fem::kLineEnd;
-      fem::writeTextFile(folder, std::string("UZ_") + field.table[q].name + ".txt", text);
+      fem::writeTextFile(folder, std::string("UZ_") + field.table[q].name + ".txt",
+                         valueLines(field.values[q]));
     }
     platform::removeCaseVariants(folder / kPostprocessorErrorFile);
     return 0;
