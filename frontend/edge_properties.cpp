@@ -129,6 +129,7 @@ TEdgeProperties::TEdgeProperties(QWidget* parent)
           [this] { fillConditions(model::EdgeProps{}); });
   connect(Number, &QSpinBox::valueChanged, this, [this](int n) { numberChanged(n); });
   fill(saved_);
+  forget();  // nothing is shown before the first pick
 }
 
 TEdgeProperties::Row TEdgeProperties::makeRow(const char* first, const char* second) {
@@ -190,7 +191,12 @@ void TEdgeProperties::load(int slot, const model::EdgeRecord& record) {
   Number->blockSignals(was);
   saved_ = record;
   fill(saved_);
+  for (QPushButton* b : {OkButton, CancelButton, DefaultButton}) b->setEnabled(true);
   if (highlight) highlight(-1);
+}
+
+void TEdgeProperties::forget() {
+  for (QPushButton* b : {OkButton, CancelButton, DefaultButton}) b->setEnabled(false);
 }
 
 void TEdgeProperties::setLast(int last) {
@@ -202,6 +208,7 @@ void TEdgeProperties::setLast(int last) {
 void TEdgeProperties::numberChanged(int n) {
   if (!request || !request(n, saved_)) return;
   fill(saved_);
+  for (QPushButton* b : {OkButton, CancelButton, DefaultButton}) b->setEnabled(true);
   if (highlight) highlight(saved_.Start);
 }
 

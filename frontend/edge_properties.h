@@ -32,6 +32,9 @@ class TEdgeProperties : public QDialog {
   /// the vertex highlight.
   void load(int slot, const model::EdgeRecord& record);
   void setLast(int last);
+  /// Forgets the record shown (the model's lists were replaced): "Ok",
+  /// "Отмена" and "По умолчанию" wait until an edge is picked or numbered.
+  void forget();
   /// The record "Ok" hands back.
   model::EdgeRecord edited();
   const model::EdgeRecord& saved() const { return saved_; }

@@ -109,6 +109,13 @@ void TGeometryToolWindows::showEdge(int slot, int last, const model::EdgeRecord&
   edge_->load(slot, record);
 }
 
+void TGeometryToolWindows::forgetRecords() {
+  vertex_->forget();
+  edge_->forget();
+  vertex_->hide();
+  edge_->hide();
+}
+
 void TGeometryToolWindows::hideVertex() {
   vertex_->hide();
 }

@@ -37,6 +37,9 @@ class TGeometryToolWindows : public ToolWindows {
   void showEdge(int slot, int last, const model::EdgeRecord& record) override;
   void hideVertex() override;
   void hideEdge() override;
+  /// After the lists were replaced: the property windows close and keep no
+  /// record that "Ok" could write back over another object.
+  void forgetRecords();
   void setVertexPosition(double x, double y) override;
   void showLineDialog(int lineType) override;
   void showRectangleDialog() override;

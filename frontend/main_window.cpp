@@ -800,10 +800,7 @@ void TMainWindow::modelReplaced() {
     geometry_->viewPort().SelectedVertex = 0;
     geometry_->viewPort().SelectedEdge = 0;
   }
-  if (tools_) {
-    tools_->hideVertex();
-    tools_->hideEdge();
-  }
+  if (tools_) tools_->forgetRecords();
   if (areas_) {
     areas_->ToolPanel->reload(areas_->ToolPanel->currentArea());
   }

@@ -61,12 +61,12 @@ TVertexProperties::TVertexProperties(QWidget* parent)
   Number = new QSpinBox(this);
   Number->setRange(1, 1000000);
   top->addWidget(Number, 0, 1);
-  Units = new QLabel(u("(м)"), this);
-  top->addWidget(Units, 0, 2);
   top->addWidget(new QLabel("X:", this), 1, 0);
   X = new TValueField(this);
   X->setRange(-1000000, 1000000);
-  top->addWidget(X, 1, 1, 1, 2);
+  top->addWidget(X, 1, 1);
+  Units = new QLabel(u("(м)"), this);
+  top->addWidget(Units, 1, 2, 2, 1);
   top->addWidget(new QLabel("Y:", this), 2, 0);
   Y = new TValueField(this);
   Y->setRange(-1000000, 1000000);
@@ -125,6 +125,7 @@ TVertexProperties::TVertexProperties(QWidget* parent)
   connect(CancelButton, &QPushButton::clicked, this, [this] { fill(saved_); });
   connect(Number, &QSpinBox::valueChanged, this, [this](int n) { numberChanged(n); });
   fill(saved_);
+  forget();  // nothing is shown before the first pick
 }
 
 TVertexProperties::Condition TVertexProperties::makeCondition(QWidget* box, const char* local,
@@ -194,6 +195,8 @@ void TVertexProperties::load(int slot, const model::VertexRecord& record) {
   Number->blockSignals(was);
   saved_ = record;
   fill(saved_);
+  OkButton->setEnabled(true);
+  CancelButton->setEnabled(true);
 }
 
 void TVertexProperties::setLast(int last) {
@@ -211,10 +214,17 @@ void TVertexProperties::setPosition(double x, double y) {
   Y->load(y);
 }
 
+void TVertexProperties::forget() {
+  OkButton->setEnabled(false);
+  CancelButton->setEnabled(false);
+}
+
 void TVertexProperties::numberChanged(int n) {
   if (!request) return;
   saved_ = request(n);
   fill(saved_);
+  OkButton->setEnabled(true);
+  CancelButton->setEnabled(true);
 }
 
 void TVertexProperties::chooseNormal(int side) {

@@ -36,6 +36,9 @@ class TVertexProperties : public QDialog {
   void setUnitLabel(const QString& label);
   /// The coordinate fields follow a point being moved.
   void setPosition(double x, double y);
+  /// Forgets the record shown (the model's lists were replaced): "Ok" and
+  /// "Отмена" wait until a vertex is picked or numbered again.
+  void forget();
   /// The record "Ok" hands back.
   model::VertexRecord edited();
   const model::VertexRecord& saved() const { return saved_; }

@@ -92,6 +92,7 @@ class GeometryEditor : public MouseHandler {
   void moveEdge(const MouseEvent& e);
   // Releases.
   void selectInBand(const MouseEvent& e);
+  void reloadPropertyWindow();
   void finishAdding(const MouseEvent& e);
 
   // Shapes.

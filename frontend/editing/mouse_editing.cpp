@@ -269,6 +269,9 @@ void GeometryEditor::moveEdge(const MouseEvent& e) {
 
 void GeometryEditor::mouseUp(const MouseEvent& e) {
   if (!view_.Model) return;
+  // A property window shows what a drag changed, so that its "Ok" does not
+  // put the old position or control points back.
+  if (DragState == 11 || DragState == 12 || ControlPointDrag != 0) reloadPropertyWindow();
   ControlPointDrag = 0;
   if (RubberBand) {
     RubberBand = false;
@@ -335,6 +338,15 @@ void GeometryEditor::finishAdding(const MouseEvent& e) {
     case dtVertex:
       break;
   }
+}
+
+void GeometryEditor::reloadPropertyWindow() {
+  if (!view_.Tools) return;
+  const auto& m = *view_.Model;
+  if (const auto* v = m.Vertices.get(movingVertex_); v && movingVertex_ > 0)
+    view_.Tools->showVertex(movingVertex_, m.Vertices.Count() - 1, *v);
+  if (const auto* edge = m.Edges.get(view_.SelectedEdge); edge && view_.SelectedEdge > 0)
+    view_.Tools->showEdge(view_.SelectedEdge, m.Edges.Count() - 1, *edge);
 }
 
 EditingState& GeometryEditor::state() {

@@ -461,6 +461,46 @@ TEST(GeometryEditing, EdgeWindowNumberPicksAnotherEdgeAndMarksItsStart) {
   EXPECT_EQ(p.selected(), (std::vector<int>{3})) << "the start vertex of edge 3 is marked";
 }
 
+TEST(GeometryEditing, EdgeWindowOkAfterAMoveKeepsWhereTheMovePutTheCurve) {
+  Editing p("moveok");
+  p.model.Vertices.add(10, -50, 0);
+  p.model.Vertices.add(90, -50, 0);
+  model::EdgeProps curve;
+  curve.IsBezier = true;
+  curve.ApproxStep = 20;
+  curve.Fx1 = 30, curve.Fy1 = -50, curve.Fx2 = 70, curve.Fy2 = -50;
+  p.model.Edges.add(1, 2, curve);
+  p.act("Отрезок")->trigger();
+  p.act("Перемещение объекта")->trigger();
+  p.drag(50, 50, 60, 40);
+  const model::EdgeRecord moved = *p.model.Edges.get(1);
+  EXPECT_DOUBLE_EQ(moved.Props.Fx1, 40);
+  EXPECT_DOUBLE_EQ(moved.Props.Fy1, -40);
+  p.tools().edgeWindow()->OkButton->click();
+  EXPECT_EQ(p.model.Edges.get(1)->Props, moved.Props);
+  EXPECT_EQ(p.points(), (Points{{20, -40}, {100, -40}}));
+}
+
+TEST(GeometryEditing, PropertyWindowsWriteNothingBackAfterTheListsWereReplaced) {
+  Editing p("stale");
+  p.square();
+  p.view().View.OriginX = -20;
+  p.view().View.OriginY = 20;
+  auto* w = p.tools().vertexWindow();
+  p.act("Точка")->trigger();
+  EXPECT_FALSE(w->OkButton->isEnabled()) << "nothing picked yet";
+  p.click(30, 10);  // vertex 3
+  ASSERT_TRUE(w->OkButton->isEnabled());
+  p.click(20, 20);
+  p.act("Удаление объекта")->trigger();  // vertex 1 goes, vertex 3 becomes 2
+  EXPECT_FALSE(w->OkButton->isEnabled());
+  const Points before = p.points();
+  w->OkButton->click();
+  EXPECT_EQ(p.points(), before);
+  p.act("Отменить")->trigger();
+  EXPECT_FALSE(p.tools().edgeWindow()->OkButton->isEnabled());
+}
+
 // ---------------------------------------------------------------- delete, undo
 
 TEST(GeometryEditing, UndoAndRedoEveryKindOfEdit) {
