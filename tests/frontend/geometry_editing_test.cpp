@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -449,6 +450,30 @@ TEST(GeometryEditing, EdgeWindowElectrodeExclusivityMirroringDefaultsAndCancel) 
   EXPECT_EQ(static_cast<double>(e.Un_s2), 2);
 }
 
+TEST(GeometryEditing, PointWindowNormalChoiceWaitsForANormalOrACondition) {
+  Editing p("normal");
+  p.model.Vertices.add(10, -10, 0);
+  p.model.Vertices.add(50, -10, 0);
+  p.model.Edges.add(1, 2);
+  p.model.Vertices.add(30, -30, 0);
+  p.model.Vertices.get(3)->NormalEdge = 1;
+  p.model.Vertices.setNormalFromEdge(3, 1, *p.model.Edges.get(1));
+  p.model.Vertices.get(3)->Props.NormalSide = 1;
+  auto* w = p.tools().vertexWindow();
+  p.click(10, 10);
+  EXPECT_FALSE(w->NormalBox->isEnabled()) << "no normal, no condition";
+  w->Unx.box->click();
+  EXPECT_TRUE(w->NormalBox->isEnabled());
+  p.click(30, 30);
+  EXPECT_TRUE(w->NormalBox->isEnabled()) << "the point has a normal";
+  EXPECT_TRUE(w->Normal12->isChecked());
+  const double ny = static_cast<double>(p.model.Vertices.get(3)->Props.NormalY);
+  w->Normal21->click();
+  w->OkButton->click();
+  EXPECT_EQ(p.model.Vertices.get(3)->Props.NormalSide, 2);
+  EXPECT_EQ(static_cast<double>(p.model.Vertices.get(3)->Props.NormalY), -ny);
+}
+
 TEST(GeometryEditing, EdgeWindowNumberPicksAnotherEdgeAndMarksItsStart) {
   Editing p("edgenumber");
   p.square();
@@ -527,7 +552,17 @@ TEST(GeometryEditing, UndoAndRedoEveryKindOfEdit) {
   states.push_back(lists());
   p.window->areasWindow()->ToolPanel->Ux->click();
   states.push_back(lists());
-  ASSERT_EQ(states.size(), 7u);
+  auto* rect = p.tools().rectangleDialog();
+  rect->StartX->setValue(100);
+  rect->StartY->setValue(-100);
+  rect->EndX->setValue(120);
+  rect->EndY->setValue(-90);
+  rect->AddButton->click();
+  states.push_back(lists());
+  p.messages.answers = {true};
+  p.window->areasWindow()->ToolPanel->deleteArea();
+  states.push_back(lists());
+  ASSERT_EQ(states.size(), 9u);
   for (std::size_t i = 1; i < states.size(); ++i)
     EXPECT_FALSE(states[i] == states[i - 1]) << "step " << i << " changed the lists";
   for (std::size_t i = states.size() - 1; i > 0; --i) {
