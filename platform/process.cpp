@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -45,6 +46,26 @@ std::string searchPath(const std::string& name) {
   return {};
 }
 
+/// Whether a process of group `group` is still alive (not a zombie).
+bool groupHasLiveMember(pid_t group) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 2));
+    char state = 0;
+    long parent = 0, processGroup = 0;
+    if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z')
+      return true;
+  }
+  return false;
+}
+
 /// Ends the process group `pid` leads: SIGTERM, then SIGKILL if the leader
 /// has not ended within `grace`; waits for the leader and kills what it left.
 void endProgramGroup(pid_t pid, std::chrono::milliseconds grace) {
@@ -62,7 +83,13 @@ void endProgramGroup(pid_t pid, std::chrono::milliseconds grace) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ::kill(-pid, SIGKILL);  // anything the program started and left running
+  // Anything the program started and left running; then a moment for the
+  // killed to go (members that are only unreaped zombies end the wait).
+  ::kill(-pid, SIGKILL);
+  const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (::kill(-pid, 0) == 0 && groupHasLiveMember(pid) &&
+         std::chrono::steady_clock::now() < gone)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 bool waitGivenUp(const WaitHooks& hooks) {

@@ -47,12 +47,13 @@ bool callPluginEntry(const std::string& libraryPath, const std::string& solversF
 
 bool runTaskCommand(const std::string& exeFolder, const std::string& taskType,
                     const std::string& key, PluginEntry entry, TorvisModelRef model,
-                    platform::UserMessages& messages) {
+                    platform::UserMessages& messages, const std::string& workFolder) {
   std::string registered;
   const auto library = ResolvePlugin(registryPath(exeFolder), taskType, key,
                                      solversFolder(exeFolder), messages, &registered);
   if (!library) return false;
-  if (callPluginEntry(*library, solversFolder(exeFolder), entry, model)) return true;
+  const std::string folder = workFolder.empty() ? solversFolder(exeFolder) : workFolder;
+  if (callPluginEntry(*library, folder, entry, model)) return true;
   const bool mesh = platform::sameNameIgnoringCase(key, kTriangulatorKey);
   messages.show(registered, mesh ? "Триангулятор не найден" : "Решатель не найден");
   return false;

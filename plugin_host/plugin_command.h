@@ -27,8 +27,8 @@ class CurrentDirectoryGuard {
 
 enum class PluginEntry { BuildMesh2D, SetOptions, SetConfiguration, Solve2D, About };
 
-/// Loads `libraryPath`; when valid, calls `entry` with `solversFolder` as
-/// the current directory (Solve2D and BuildMesh2D get `model`). Returns
+/// Loads `libraryPath`; when valid, calls `entry` with `solversFolder` (the
+/// folder the plug-in works in) as the current directory (Solve2D and BuildMesh2D get `model`). Returns
 /// false, calling nothing, when the library is not a valid plug-in or the
 /// folder cannot be entered. Exceptions of Solve2D/BuildMesh2D are
 /// discarded; those of the window entries propagate after the directory is
@@ -41,8 +41,10 @@ bool callPluginEntry(const std::string& libraryPath, const std::string& solversF
 /// then runs `entry` as callPluginEntry does. A library that is missing or
 /// no plug-in is reported as "Триангулятор не найден" / "Решатель не найден"
 /// under the registered file name. Returns true when the entry was called.
+/// The plug-in works in `workFolder` (its parameter and exchange files);
+/// empty means the solvers folder, where the plug-ins are installed.
 bool runTaskCommand(const std::string& exeFolder, const std::string& taskType,
                     const std::string& key, PluginEntry entry, TorvisModelRef model,
-                    platform::UserMessages& messages);
+                    platform::UserMessages& messages, const std::string& workFolder = {});
 
 }  // namespace plugin_host

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/caseless_file.h"
+#include "platform/exe_folder.h"
 #include "solver_plugins/program_failure.h"
 #include "solver_plugins/solver_input.h"
 #include "solver_plugins/solver_results.h"
@@ -15,6 +16,8 @@
 namespace solver_plugins {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 /// The solver program's standard error goes here, so that the reason it
 /// gives for stopping (a bad input file, a node out of range, ...) reaches
@@ -52,6 +55,19 @@ void removeOldResults(const SolverTraits& traits) {
   }
 }
 
+/// The solver program: one in the current folder (the solvers folder, when
+/// the plug-in works there), else the one installed beside the plug-in (a
+/// run in a private folder of its own).
+std::string programPath(const SolverTraits& traits) {
+  std::error_code ec;
+  if (fs::is_regular_file(traits.program, ec)) return traits.program;
+  const std::string besidePlugin =
+      platform::moduleFolderOf(reinterpret_cast<const void*>(&runSolver));
+  if (!besidePlugin.empty() && fs::is_regular_file(besidePlugin + traits.program, ec))
+    return besidePlugin + traits.program;
+  return traits.program;
+}
+
 /// Starts the program and waits; false when the wait was given up (the
 /// application is closing or was told to end), throws RunFailure when the
 /// program failed.
@@ -59,7 +75,7 @@ bool runProgram(const SolverTraits& traits, const platform::WaitHooks& hooks) {
   platform::WaitHooks runHooks = hooks;
   runHooks.errorOutput = kSolverErrorLog;
   runHooks.standardOutput = kSolverConsoleLog;
-  const platform::ProgramEnd end = platform::runProgram(traits.program, "", ".", runHooks);
+  const platform::ProgramEnd end = platform::runProgram(programPath(traits), "", ".", runHooks);
   using Kind = platform::ProgramEnd::Kind;
   if (end.kind == Kind::GivenUp) return false;
   if (end.kind == Kind::Exited && end.code == 0) return true;

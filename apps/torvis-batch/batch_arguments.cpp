@@ -2,6 +2,88 @@
 
 namespace batch {
 
+namespace {
+
+bool takesValue(const std::string& option) {
+  return option == "--task" || option == "--out" || option == "--materials" ||
+         option == "--workdir" || option == "--study" || option == "--jobs" ||
+         option == "--row" || isSettingWithValue(option);
+}
+
+/// A whole positive number of at most `most`.
+bool positiveCount(const std::string& text, int most, int& value) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::stoi(text);
+  return value >= 1 && value <= most;
+}
+
+/// One option with its value; false with `error` set when it is wrong.
+bool takeValue(BatchArguments& a, const std::string& option, const std::string& value,
+               std::string& error) {
+  if (option == "--task") {
+    a.taskType = value;
+  } else if (option == "--out") {
+    a.outFolder = value;
+  } else if (option == "--materials") {
+    a.materialsFile = value;
+  } else if (option == "--workdir") {
+    a.workFolder = value;
+  } else if (option == "--study") {
+    a.studyFile = value;
+  } else if (option == "--jobs") {
+    if (!positiveCount(value, 1024, a.jobs)) {
+      error = "--jobs ждёт число процессов от 1 до 1024, а не \"" + value + "\"";
+      return false;
+    }
+  } else if (option == "--row") {
+    if (!positiveCount(value, 99999999, a.row)) {
+      error = "--row ждёт номер строки исследования (с 1), а не \"" + value + "\"";
+      return false;
+    }
+  } else {
+    return takeSettingValue(option, value, a.settings, error);
+  }
+  return true;
+}
+
+/// The combinations of options that make no sense together.
+bool consistent(const BatchArguments& a, std::string& error) {
+  if (a.mode == BatchArguments::Mode::Study) {
+    if (!a.modelFile.empty() || !a.taskType.empty() || a.settings.any() ||
+        !a.workFolder.empty() || a.sharedSolvers) {
+      error = "с --study модели, типы задач и настройки задаются столбцами файла исследования";
+      return false;
+    }
+    if (a.row != 0 && a.gather) {
+      error = "--row и --gather не сочетаются";
+      return false;
+    }
+    return true;
+  }
+  if (a.row != 0 || a.gather || a.jobs != 0) {
+    error = "--jobs, --row и --gather относятся к --study";
+    return false;
+  }
+  if (a.modelFile.empty()) {
+    error = "не указан файл модели (см. --help)";
+    return false;
+  }
+  if (a.taskType.empty()) {
+    error = "не указан тип задачи: --task ИМЯ (имена — разделы torvis_tasks.ini)";
+    return false;
+  }
+  if (a.sharedSolvers && (a.settings.any() || !a.workFolder.empty())) {
+    error = "с --shared-solvers расчёт идёт в общей папке solvers: ключи настроек и --workdir "
+            "не сочетаются с ним";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<BatchArguments> parseArguments(const std::vector<std::string>& args,
                                              std::string& error) {
   BatchArguments a;
@@ -10,10 +92,9 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
     return std::nullopt;
   }
   // --help anywhere wins, as a user adds it to a command that went wrong;
-  // only a value of --task, --out or --materials is not taken for it.
+  // only a value of an option is not taken for it.
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const bool takesValue = args[i] == "--task" || args[i] == "--out" || args[i] == "--materials";
-    if (takesValue) {
+    if (takesValue(args[i])) {
       ++i;
       continue;
     }
@@ -33,22 +114,20 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto valueOf = [&](std::string& target) {
+    if (takesValue(arg)) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = "после " + arg + " нужно значение";
-        return false;
+        return std::nullopt;
       }
-      target = args[++i];
-      return true;
-    };
-    if (arg == "--task") {
-      if (!valueOf(a.taskType)) return std::nullopt;
-    } else if (arg == "--out") {
-      if (!valueOf(a.outFolder)) return std::nullopt;
-    } else if (arg == "--materials") {
-      if (!valueOf(a.materialsFile)) return std::nullopt;
+      if (!takeValue(a, arg, args[++i], error)) return std::nullopt;
+    } else if (arg == "--plane-stress" || arg == "--plane-strain") {
+      a.settings.planeStress = arg == "--plane-stress";
     } else if (arg == "--postprocess") {
       a.postprocess = true;
+    } else if (arg == "--shared-solvers") {
+      a.sharedSolvers = true;
+    } else if (arg == "--gather") {
+      a.gather = true;
     } else if (arg.rfind("--", 0) == 0) {
       error = "неизвестный ключ " + arg + " (см. --help)";
       return std::nullopt;
@@ -59,14 +138,8 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
       return std::nullopt;
     }
   }
-  if (a.modelFile.empty()) {
-    error = "не указан файл модели (см. --help)";
-    return std::nullopt;
-  }
-  if (a.taskType.empty()) {
-    error = "не указан тип задачи: --task ИМЯ (имена — разделы torvis_tasks.ini)";
-    return std::nullopt;
-  }
+  if (!a.studyFile.empty()) a.mode = BatchArguments::Mode::Study;
+  if (!consistent(a, error)) return std::nullopt;
   return a;
 }
 
@@ -74,6 +147,9 @@ std::string helpText() {
   return R"(torvis-batch: расчёт модели без окон.
 
   torvis-batch МОДЕЛЬ.sdo --task ТИП [--out ПАПКА] [--materials ФАЙЛ] [--postprocess]
+               [настройки] [--workdir ПАПКА | --shared-solvers]
+  torvis-batch --study ИССЛЕДОВАНИЕ.csv [--out ПАПКА] [--materials ФАЙЛ]
+               [--jobs N] [--row K | --gather]
   torvis-batch --summary МОДЕЛЬ.sdo
   torvis-batch --help
 
@@ -100,16 +176,46 @@ std::string helpText() {
        ИМЯ.csv                       узлы: номер, x, y, U, V, Phi (для форм: по
                                      тройке столбцов на форму);
        ИМЯ_eigenfrequencies.csv      номер, omega (рад/с), частота (Гц).
-     Файлы форм колебаний и список частот этой модели от прежнего расчёта
-     (ИМЯ_modeNN_*Hz.vtk, ИМЯ_eigenfrequencies.csv) удаляются из ПАПКИ,
-     другие файлы остаются.
+     Файлы пишутся под временными именами и занимают свои места, только когда
+     записан весь набор: при нехватке места прежние результаты остаются
+     целыми. Файлы форм колебаний и список частот этой модели от прежнего
+     расчёта (ИМЯ_modeNN_*Hz.vtk, ИМЯ_eigenfrequencies.csv) удаляются из
+     ПАПКИ, другие файлы остаются.
+
+Настройки (только для этого расчёта; файлы папки программы не меняются):
+  --element-area A     площадь элемента по умолчанию (для областей без своей)
+  --min-angle ГРАД     наименьший угол элемента, от 1 до 33 градусов
+  --frequency F        частота, Гц (статические и гармонические задачи)
+  --modes N            число собственных частот
+  --shift F            сдвиг поиска собственных частот, Гц
+  --range F1:F2        собственные частоты в интервале F1..F2, Гц
+  --plane-stress       плоское напряжённое состояние (плоская гармоническая задача)
+  --plane-strain       плоская деформация (плоская гармоническая задача)
+
+Папка расчёта: каждый расчёт идёт в своей папке с копиями файлов параметров
+из solvers (*.ini, DATA19.TXT) и файлами обмена с программами расчёта; там же
+журнал программ (solver_output.txt, solver_errors.txt). По умолчанию это
+временная папка внутри ПАПКИ результатов, она удаляется после расчёта;
+--workdir ПАПКА задаёт её явно, и тогда она остаётся. Поэтому расчёты одной
+установки могут идти одновременно. С --shared-solvers расчёт идёт в общей
+папке solvers, как в окне программы; там одновременно идёт только один расчёт.
+
+Исследование (--study): первая строка файла CSV называет столбцы model и task
+и любые настройки без дефисов (element-area, frequency, modes, shift, range,
+plane-stress, plane-strain); каждая следующая строка — один расчёт (пути
+моделей — относительно файла исследования). Строки считаются на N процессах
+(--jobs, по умолчанию по числу ядер); строка K пишет ПАПКА/row_K/ (по
+умолчанию ПАПКА — ИМЯ_results рядом с файлом исследования), итог всех строк —
+ПАПКА/study_results.csv (row, model, status, folder, наибольшие |U|, |V|,
+|Phi| или собственные частоты f1_Hz, ...). --row K считает одну строку (задача
+массива заданий на кластере), --gather только собирает study_results.csv из
+готовых строк; примеры для Slurm и GNU parallel — в examples/cluster.
 
 Ход работы печатается в стандартный поток ошибок. Код возврата 0 при успехе;
-1 — расчёт не удался (последняя строка называет причину); 2 — ошибка в
-командной строке.
-
-Одновременно в одной папке программы идёт только один расчёт (решатели
-обмениваются файлами через папку solvers): второй отказывается с кодом 1.
+1 — расчёт не удался (последняя строка называет причину; для исследования —
+не удалась хотя бы одна строка); 2 — ошибка в командной строке. Сигналы
+SIGTERM, SIGINT и SIGHUP завершают идущую программу расчёта, затем и сам
+расчёт.
 )";
 }
 

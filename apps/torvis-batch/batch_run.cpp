@@ -9,6 +9,8 @@
 #include <functional>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "batch_messages.h"
 #include "folder_lock.h"
 #include "materials/material_object.h"
@@ -23,6 +25,8 @@
 #include "postproc/run_results.h"
 #include "result_files.h"
 #include "result_set.h"
+#include "run_folder.h"
+#include "run_settings.h"
 
 namespace batch {
 namespace {
@@ -47,6 +51,12 @@ void progress(const std::string& line) {
 [[noreturn]] void fail(std::string reason) {
   throw BatchFailure{std::move(reason)};
 }
+
+/// Where a run's plug-ins come from and where they work.
+struct Workplace {
+  std::string programFolder;  ///< holds torvis_tasks.ini and the solvers folder
+  std::string work;           ///< the folder the plug-ins and programs work in, ending in '/'
+};
 
 /// Installs the batch sink as the process-wide one for the run.
 class SinkGuard {
@@ -110,27 +120,30 @@ void connectMaterials(model::Object_2D& model, const std::string& baseFile,
 /// under `key`, then calls its `entry` on the model with fresh messages;
 /// fails with the plug-in's last message, else `notCalled`, when it could not
 /// be called. Returns when the call started.
-std::chrono::steady_clock::time_point runPlugin(model::Object_2D& model, const std::string& folder,
+std::chrono::steady_clock::time_point runPlugin(model::Object_2D& model, const Workplace& place,
                                                 const std::string& taskType, const char* key,
                                                 plugin_host::PluginEntry entry,
                                                 const std::string& stage,
                                                 const std::string& notCalled,
                                                 BatchMessages& messages) {
   progress(stage + " (" +
-           plugin_host::TaskRegistry(plugin_host::registryPath(folder)).value(taskType, key) + ")");
+           plugin_host::TaskRegistry(plugin_host::registryPath(place.programFolder))
+               .value(taskType, key) +
+           ")");
   messages.clear();
   const auto start = std::chrono::steady_clock::now();
   model::Object_2D* variable = &model;
   const bool called =
-      plugin_host::runTaskCommand(folder, taskType, key, entry, &variable, messages);
+      plugin_host::runTaskCommand(place.programFolder, taskType, key, entry, &variable, messages,
+                                  place.work);
   if (const int signal = platform::terminationSignal()) throw BatchTerminated{signal};
   if (!called) fail(lastMessage(messages, notCalled));
   return start;
 }
 
-void buildMesh(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+void buildMesh(model::Object_2D& model, const Workplace& place, const std::string& taskType,
                BatchMessages& messages) {
-  const auto start = runPlugin(model, folder, taskType, plugin_host::kTriangulatorKey,
+  const auto start = runPlugin(model, place, taskType, plugin_host::kTriangulatorKey,
                                plugin_host::PluginEntry::BuildMesh2D, "построение разбиения",
                                "триангулятор не вызван", messages);
   if (model.Nodes.Count() <= 1 || model.Elements.Count() <= 1)
@@ -194,14 +207,14 @@ void checkPlausible(const model::Object_2D& model, const NodalValues& values) {
 
 /// Solves and judges the run from its files; a failure names the reason the
 /// files give, followed by what the plug-in said, if anything.
-void solve(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+void solve(model::Object_2D& model, const Workplace& place, const std::string& taskType,
            postproc::RunResults& results, BatchMessages& messages) {
   results.removeOldResults();
   const auto start =
-      runPlugin(model, folder, taskType, plugin_host::kSolverKey, plugin_host::PluginEntry::Solve2D,
+      runPlugin(model, place, taskType, plugin_host::kSolverKey, plugin_host::PluginEntry::Solve2D,
                 "расчёт", "решатель не вызван", messages);
   const bool multiValue =
-      plugin_host::IsMultiValue(plugin_host::registryPath(folder), taskType);
+      plugin_host::IsMultiValue(plugin_host::registryPath(place.programFolder), taskType);
   const postproc::RunStatus status = results.judgeComputation(model, multiValue);
   if (!status.ok)
     fail(status.message +
@@ -209,13 +222,27 @@ void solve(model::Object_2D& model, const std::string& folder, const std::string
   progress("расчёт завершён" + elapsed(start));
 }
 
+/// The registered post-processor as the run finds it: by its path in the
+/// solvers folder when it is installed there and the run works elsewhere.
+std::string installedPostprocessor(const std::string& value, const Workplace& place) {
+  const std::string solvers = plugin_host::solversFolder(place.programFolder);
+  if (value.empty() || value.find('/') != std::string::npos || place.work == solvers)
+    return value;
+  for (const std::string& candidate :
+       {value, value.size() > 4 ? value.substr(0, value.size() - 4) : value})
+    if (const auto found = platform::findCaseless(solvers, candidate)) return found->string();
+  return value;
+}
+
 /// Runs the task type's post-processor on the solution in the model; returns
 /// the names of the quantities it loaded into slots 4 and up.
-std::vector<std::string> postprocess(model::Object_2D& model, const std::string& folder,
+std::vector<std::string> postprocess(model::Object_2D& model, const Workplace& place,
                                      const std::string& taskType, postproc::RunResults& results,
                                      BatchMessages& messages) {
-  const std::string value = plugin_host::TaskRegistry(plugin_host::registryPath(folder))
-                                .value(taskType, plugin_host::kPostprocessorKey);
+  const std::string value = installedPostprocessor(
+      plugin_host::TaskRegistry(plugin_host::registryPath(place.programFolder))
+          .value(taskType, plugin_host::kPostprocessorKey),
+      place);
   messages.clear();
   const auto run = results.runPostprocessor(value, taskType, model, {}, messages, true, nullptr);
   if (const int signal = platform::terminationSignal()) throw BatchTerminated{signal};
@@ -265,7 +292,7 @@ struct Output {
   bool postprocess = false;
 };
 
-void writeStatic(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+void writeStatic(model::Object_2D& model, const Workplace& place, const std::string& taskType,
                  postproc::RunResults& results, BatchMessages& messages, const Output& output) {
   const std::string& out = output.folder;
   const std::string& stem = output.stem;
@@ -273,7 +300,7 @@ void writeStatic(model::Object_2D& model, const std::string& folder, const std::
   checkPlausible(model, plain);
   const NodalValues values =
       output.postprocess
-          ? takeNodalValues(model, postprocess(model, folder, taskType, results, messages))
+          ? takeNodalValues(model, postprocess(model, place, taskType, results, messages))
           : plain;
   // The frequency the solver program ran at (0 for a static run) goes with
   // the results, so that files of a frequency sweep can be told apart.
@@ -288,7 +315,7 @@ void writeStatic(model::Object_2D& model, const std::string& folder, const std::
   progress("записаны " + out + stem + ".vtk и " + stem + ".csv");
 }
 
-void writeModes(model::Object_2D& model, const std::string& folder, const std::string& taskType,
+void writeModes(model::Object_2D& model, const Workplace& place, const std::string& taskType,
                 postproc::RunResults& results, BatchMessages& messages, const Output& output) {
   const std::string& out = output.folder;
   const std::string& stem = output.stem;
@@ -305,7 +332,7 @@ void writeModes(model::Object_2D& model, const std::string& folder, const std::s
     checkFinite(takeNodalValues(model), "формы колебаний");
     sets.push_back(output.postprocess
                        ? takeNodalValues(model,
-                                         postprocess(model, folder, taskType, results, messages))
+                                         postprocess(model, place, taskType, results, messages))
                        : takeNodalValues(model));
   }
   ResultSet set(out);
@@ -325,14 +352,46 @@ void writeModes(model::Object_2D& model, const std::string& folder, const std::s
            " файлов форм " + stem + "_modeNN_*Hz.vtk");
 }
 
-}  // namespace
+/// Runs the steps from the model file to the results in `place`.
+void runIn(const Workplace& place, const BatchArguments& arguments, const std::string& out,
+           BatchMessages& messages) {
+  auto model = std::make_unique<model::Object_2D>();
+  loadModel(*model, arguments.modelFile, messages);
+  connectMaterials(*model,
+                   arguments.materialsFile.empty() ? place.programFolder + "Materials.mb"
+                                                   : arguments.materialsFile,
+                   messages);
+  buildMesh(*model, place, arguments.taskType, messages);
+  checkReadyToSolve(*model);
+  postproc::RunResults results(place.work);
+  try {
+    solve(*model, place, arguments.taskType, results, messages);
+  } catch (const BatchFailure&) {
+    // What the solver program said last, before the reason.
+    const std::string log = lastLines(place.work + "solver_output.txt", 5);
+    if (!log.empty()) progress("последние строки журнала программы расчёта:\n" + log);
+    throw;
+  }
 
-void runBatch(const BatchArguments& arguments, const std::string& programFolder) {
-  BatchMessages messages;
-  SinkGuard sink(messages);
-  const std::string registry = plugin_host::registryPath(programFolder);
-  checkTaskType(registry, arguments.taskType);
+  Output output;
+  output.folder = out;
+  output.stem = fs::path(arguments.modelFile).stem().string();
+  output.title = "TORVIS: " + output.stem + ", " + arguments.taskType;
+  output.postprocess = arguments.postprocess;
+  const std::string registry = plugin_host::registryPath(place.programFolder);
+  try {
+    if (plugin_host::IsMultiValue(registry, arguments.taskType))
+      writeModes(*model, place, arguments.taskType, results, messages, output);
+    else
+      writeStatic(*model, place, arguments.taskType, results, messages, output);
+  } catch (const platform::IoError& e) {
+    fail(e.what());
+  }
+}
 
+/// The run in the shared solvers folder, one at a time there.
+void runShared(const BatchArguments& arguments, const std::string& programFolder,
+               const std::string& out, BatchMessages& messages) {
   const std::string solvers = plugin_host::solversFolder(programFolder);
   const FolderLock lock(solvers);
   if (!lock.fileUsable())
@@ -341,38 +400,44 @@ void runBatch(const BatchArguments& arguments, const std::string& programFolder)
   if (!lock.held())
     fail("в папке " + solvers +
          " уже идёт другой расчёт (решатели обмениваются файлами через неё)");
+  runIn({programFolder, solvers}, arguments, out, messages);
+}
 
+/// The run in a private folder with the run's copies of the parameter files.
+void runPrivate(const BatchArguments& arguments, const std::string& programFolder,
+                const std::string& out, BatchMessages& messages) {
+  const bool chosen = !arguments.workFolder.empty();
+  const std::string path = chosen ? arguments.workFolder
+                                  : out + ".run-" + std::to_string(::getpid());
+  std::unique_ptr<RunFolder> folder;
+  try {
+    folder = std::make_unique<RunFolder>(path, plugin_host::solversFolder(programFolder), chosen);
+    const plugin_host::TaskRegistry tasks(plugin_host::registryPath(programFolder));
+    applySettings(arguments.settings, folder->path(),
+                  tasks.value(arguments.taskType, plugin_host::kTriangulatorKey),
+                  tasks.value(arguments.taskType, plugin_host::kSolverKey));
+  } catch (const platform::IoError& e) {
+    fail(e.what());
+  }
+  runIn({programFolder, folder->path()}, arguments, out, messages);
+}
+
+}  // namespace
+
+void runBatch(const BatchArguments& arguments, const std::string& programFolder) {
+  BatchMessages messages;
+  SinkGuard sink(messages);
+  checkTaskType(plugin_host::registryPath(programFolder), arguments.taskType);
   const std::string out = outputFolder(arguments);
   try {
     checkWritableFolder(out);
   } catch (const platform::IoError& e) {
     fail(e.what());
   }
-
-  auto model = std::make_unique<model::Object_2D>();
-  loadModel(*model, arguments.modelFile, messages);
-  connectMaterials(
-      *model,
-      arguments.materialsFile.empty() ? programFolder + "Materials.mb" : arguments.materialsFile,
-      messages);
-  buildMesh(*model, programFolder, arguments.taskType, messages);
-  checkReadyToSolve(*model);
-  postproc::RunResults results(solvers);
-  solve(*model, programFolder, arguments.taskType, results, messages);
-
-  Output output;
-  output.folder = out;
-  output.stem = fs::path(arguments.modelFile).stem().string();
-  output.title = "TORVIS: " + output.stem + ", " + arguments.taskType;
-  output.postprocess = arguments.postprocess;
-  try {
-    if (plugin_host::IsMultiValue(registry, arguments.taskType))
-      writeModes(*model, programFolder, arguments.taskType, results, messages, output);
-    else
-      writeStatic(*model, programFolder, arguments.taskType, results, messages, output);
-  } catch (const platform::IoError& e) {
-    fail(e.what());
-  }
+  if (arguments.sharedSolvers)
+    runShared(arguments, programFolder, out, messages);
+  else
+    runPrivate(arguments, programFolder, out, messages);
 }
 
 }  // namespace batch

@@ -21,6 +21,7 @@
 #include "platform/termination.h"
 #include "platform/user_messages.h"
 #include "shape_summary.h"
+#include "study.h"
 
 namespace {
 
@@ -40,6 +41,27 @@ std::string absolute(const std::string& path) {
   return path.empty() ? path : std::filesystem::absolute(path).string();
 }
 
+/// This program's own file, to start for the rows of a study.
+std::string thisProgram() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? platform::exeFolder() + "torvis-batch" : self.string();
+}
+
+int study(batch::BatchArguments arguments) {
+  arguments.materialsFile = absolute(arguments.materialsFile);
+  try {
+    return batch::runStudy(arguments, thisProgram());
+  } catch (const batch::StudyError& e) {
+    std::fprintf(stderr, "torvis-batch: %s\n", e.reason.c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "torvis-batch: ошибка: %s\n", e.what());
+    return 1;
+  }
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +78,8 @@ int main(int argc, char** argv) {
       return 0;
     case batch::BatchArguments::Mode::Summary:
       return summary(arguments->modelFile);
+    case batch::BatchArguments::Mode::Study:
+      return study(*arguments);
     case batch::BatchArguments::Mode::Run:
       break;
   }
@@ -68,6 +92,9 @@ int main(int argc, char** argv) {
     batch::runBatch(run, platform::exeFolder());
   } catch (const batch::BatchTerminated& terminated) {
     endedBy = terminated.signal;
+  } catch (const batch::SettingMismatch& mismatch) {
+    std::fprintf(stderr, "torvis-batch: %s\n", mismatch.reason.c_str());
+    return 2;
   } catch (const batch::BatchFailure& failure) {
     std::fprintf(stderr, "torvis-batch: ошибка: %s\n", failure.reason.c_str());
     return 1;

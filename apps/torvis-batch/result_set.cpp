@@ -96,9 +96,12 @@ void writeWholeFile(const std::string& path, const std::string& text) {
 
 void makeFolder(const std::string& folder) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  // A few tries: a run beside this one may remove an empty parent it made
+  // just as this one makes its folder inside.
+  for (int attempt = 0; attempt < 5 && !fs::is_directory(folder, ec); ++attempt)
+    fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec))
-    throw platform::IoError(folder, "не удаётся создать папку результатов" +
+    throw platform::IoError(folder, "не удаётся создать папку" +
                                         (ec ? ": " + ec.message() : std::string()));
 }
 
@@ -120,7 +123,12 @@ void checkWritableFolder(const std::string& folder) {
     ::close(fd);
     ::unlink(probe.c_str());
   }
-  if (!made.empty()) fs::remove_all(made, ec);
+  // Only folders still empty: a run beside this one may have put its own
+  // folder into a parent made here meanwhile.
+  if (!made.empty())
+    for (fs::path p = fs::path(folder).parent_path(); p.string().size() >= made.string().size();
+         p = p.parent_path())
+      if (!fs::remove(p, ec)) break;
   if (fd < 0) failWith(folder, "в папку результатов нельзя записывать", error);
 }
 

@@ -22,8 +22,6 @@
 #include "program_folder.h"
 #include "tests/support/program_run.h"
 
-extern char** environ;
-
 namespace batch_test {
 namespace {
 
@@ -43,24 +41,6 @@ pid_t waitForPid(const fs::path& path, std::chrono::seconds limit) {
   return 0;
 }
 
-/// Starts torvis-batch of `folder` in the folder, standard error to a file.
-pid_t startBatch(const ProgramFolder& folder, const std::vector<std::string>& arguments) {
-  std::vector<std::string> words = {"./torvis-batch"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "batch.err",
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, (folder.path() / "torvis-batch").c_str(), &actions, nullptr,
-                             argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : 0;
-}
 
 bool lockIsFree(const ProgramFolder& folder) {
   const int fd = ::open((folder.solvers() / "torvis-batch.lock").c_str(), O_RDWR | O_CREAT, 0644);
@@ -69,9 +49,17 @@ bool lockIsFree(const ProgramFolder& folder) {
   return free;
 }
 
-TEST(BatchTermination, SigtermEndsTheSolverProgramAndReleasesTheFolder) {
+struct TerminationCase {
+  const char* name;
+  bool shared;  ///< in the shared solvers folder (locked) or a private run folder
+};
+
+class BatchTermination : public ::testing::TestWithParam<TerminationCase> {};
+
+TEST_P(BatchTermination, SigtermEndsTheSolverProgramAndReleasesTheFolder) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
                 "solvers/static_axis", "examples/disc.sdo");
+  const bool shared = GetParam().shared;
   const ProgramFolder folder(kDist);
   pinStaticParameters(folder);
   // A stand-in solver that ignores SIGTERM (so must be killed) and starts a
@@ -83,13 +71,19 @@ TEST(BatchTermination, SigtermEndsTheSolverProgramAndReleasesTheFolder) {
             "echo $$ > child.pid\nsleep 300\n");
   fs::permissions(program, fs::perms::owner_all);
 
-  const pid_t batch = startBatch(folder, {"examples/disc.sdo", "--task", kStaticAxis});
+  std::vector<std::string> arguments = {"examples/disc.sdo", "--task", kStaticAxis};
+  if (shared)
+    arguments.push_back("--shared-solvers");
+  else
+    arguments.insert(arguments.end(), {"--workdir", "work"});
+  const fs::path work = shared ? folder.solvers() : folder.path() / "work";
+  const pid_t batch = folder.start(arguments, "batch.err");
   ASSERT_GT(batch, 0);
-  const pid_t child = waitForPid(folder.solvers() / "child.pid", 120s);
-  const pid_t grandchild = waitForPid(folder.solvers() / "grandchild.pid", 10s);
+  const pid_t child = waitForPid(work / "child.pid", 120s);
+  const pid_t grandchild = waitForPid(work / "grandchild.pid", 10s);
   ASSERT_GT(child, 0) << readText(folder.path() / "batch.err");
   ASSERT_GT(grandchild, 0);
-  EXPECT_FALSE(lockIsFree(folder)) << "the run holds the solvers folder";
+  if (shared) EXPECT_FALSE(lockIsFree(folder)) << "the run holds the solvers folder";
 
   ASSERT_EQ(::kill(batch, SIGTERM), 0);
   int status = 0;
@@ -103,9 +97,15 @@ TEST(BatchTermination, SigtermEndsTheSolverProgramAndReleasesTheFolder) {
   // The folder serves the next run at once.
   fs::remove(program);
   fs::rename(folder.path() / "static_axis.real", program);
-  const auto again = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  arguments.insert(arguments.end(), {"--out", "res"});
+  const auto again = folder.batch(arguments);
   EXPECT_EQ(again.exitCode, 0) << again.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, BatchTermination,
+                         ::testing::Values(TerminationCase{"shared", true},
+                                           TerminationCase{"private", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// A file system of `size` mounted at `where` for the test's lifetime.
 class SmallDisk {
@@ -145,14 +145,18 @@ TEST(BatchResults, FullDiskKeepsTheEarlierSetWhole) {
   const SmallDisk disk(res, "8m");
   if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
 
-  const auto first = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  // The run works elsewhere: only the results meet the full disk.
+  const std::vector<std::string> arguments = {"examples/disc.sdo", "--task", kStaticAxis,
+                                              "--out",            "res",    "--workdir",
+                                              "work"};
+  const auto first = folder.batch(arguments);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const std::string vtk = readText(res / "disc.vtk");
   const std::string csv = readText(res / "disc.csv");
   ASSERT_FALSE(vtk.empty());
 
   fillUp(res, 16 * 1024);  // room for a part of the new set, not all of it
-  const auto second = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
+  const auto second = folder.batch(arguments);
   EXPECT_EQ(second.exitCode, 1);
   EXPECT_NE(lastLine(second.err).find("на диске не осталось места"), std::string::npos)
       << second.err;

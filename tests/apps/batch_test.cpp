@@ -18,6 +18,7 @@
 
 #include "model/object_2d.h"
 #include "model/shape_file.h"
+#include "batch_models.h"
 #include "program_folder.h"
 
 namespace batch_test {
@@ -64,6 +65,28 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown_option", {"m.sdo", "--task", "X", "--bogus"}, 2, "неизвестный ключ --bogus"},
         CommandCase{"option_without_value", {"m.sdo", "--task"}, 2, "после --task нужно значение"},
         CommandCase{"missing_model", {"missing.sdo", "--task", kStaticAxis}, 1, "нет файла модели"},
+        CommandCase{"negative_element_area",
+                    {"m.sdo", "--task", "X", "--element-area", "-1"},
+                    2,
+                    "--element-area ждёт положительное число"},
+        CommandCase{"min_angle_too_large", {"m.sdo", "--task", "X", "--min-angle", "40"}, 2,
+                    "--min-angle ждёт угол в градусах от 1 до 33"},
+        CommandCase{"frequency_not_a_number", {"m.sdo", "--task", "X", "--frequency", "1kHz"}, 2,
+                    "--frequency ждёт частоту в герцах"},
+        CommandCase{"fractional_modes", {"m.sdo", "--task", "X", "--modes", "2.5"}, 2,
+                    "--modes ждёт целое число"},
+        CommandCase{"range_backwards", {"m.sdo", "--task", "X", "--range", "5000:100"}, 2,
+                    "--range ждёт F1:F2"},
+        CommandCase{"settings_in_the_shared_folder",
+                    {"m.sdo", "--task", "X", "--modes", "3", "--shared-solvers"},
+                    2,
+                    "не сочетаются"},
+        CommandCase{"jobs_without_a_study", {"m.sdo", "--task", "X", "--jobs", "2"}, 2,
+                    "относятся к --study"},
+        CommandCase{"zero_jobs", {"--study", "s.csv", "--jobs", "0"}, 2, "--jobs ждёт число"},
+        CommandCase{"study_with_a_model", {"--study", "s.csv", "m.sdo"}, 2,
+                    "задаются столбцами файла исследования"},
+        CommandCase{"missing_study", {"--study", "none.csv"}, 2, "нет файла исследования"},
         CommandCase{"unknown_task",
                     {"examples/disc.sdo", "--task", "Nope"},
                     1,
@@ -75,49 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 // ---- models built here ------------------------------------------------------
-
-/// A rectangle (0,0)-(w,h) with edges 1 bottom, 2 right, 3 top, 4 on the
-/// axis x = 0, and one area of the given material.
-void rectangle(model::Object_2D& m, double w, double h, const std::string& material,
-               bool potential) {
-  m.Vertices.add(0, 0, 0);
-  m.Vertices.add(w, 0, 0);
-  m.Vertices.add(w, h, 0);
-  m.Vertices.add(0, h, 0);
-  for (int k = 1; k <= 4; ++k) m.Edges.add(k, k % 4 + 1);
-  m.Areas.addPoint(false, "Тело", w / 2, h / 2);
-  model::SubAreaPoint* a = m.Areas.get(1);
-  a->MaterialName = material;
-  a->Phi = potential ? 1 : 0;
-  a->MaxArea = 0;  // no limit of its own: the mesh options' element size holds
-}
-
-/// Prescribes a displacement along y on an edge (the flag of the second
-/// displacement kind with the value in Un, as for an edge whose normal is y).
-void prescribeV(model::Object_2D& m, int edge, double value) {
-  model::EdgeProps& p = m.Edges.get(edge)->Props;
-  p.Ut = true;
-  p.Un_s1 = p.Un_s2 = value;
-}
-
-void prescribeU(model::Object_2D& m, int edge, double value) {
-  model::EdgeProps& p = m.Edges.get(edge)->Props;
-  p.Un = true;
-  p.Un_s1 = p.Un_s2 = value;
-}
-
-void potential(model::Object_2D& m, int edge, double value) {
-  model::EdgeProps& p = m.Edges.get(edge)->Props;
-  p.PhiKind = 1;
-  p.Phi_s1 = p.Phi_s2 = value;
-}
-
-
-fs::path save(const model::Object_2D& m, const ProgramFolder& folder, const std::string& name) {
-  const fs::path file = folder.path() / name;
-  EXPECT_TRUE(model::saveV40(m, file.string()));
-  return file;
-}
 
 // ---- known answers ------------------------------------------------------------
 
@@ -176,20 +156,6 @@ TEST(Batch, ElasticCylinderStretchedAlongItsAxisContractsByPoisson) {
   for (const auto& r : rows) {
     EXPECT_NEAR(r[3], -nu * delta * r[1] / h, 1e-6 * delta) << "u at node " << r[0];
     EXPECT_NEAR(r[4], delta * r[2] / h, 1e-6 * delta) << "v at node " << r[0];
-  }
-}
-
-/// Steel block w x h held at v = 0 at vertex 1 and u = 0 at vertex 4 (the
-/// supports of the plane tension cases); a non-zero `p` pulls its right
-/// edge (geometry edge 2) with that normal stress.
-void steelBlock(model::Object_2D& m, double w, double h, double p) {
-  rectangle(m, w, h, "Сталь", false);
-  prescribeV(m, 1, 0.0);
-  prescribeU(m, 4, 0.0);
-  if (p != 0) {
-    model::EdgeProps& right = m.Edges.get(2)->Props;
-    right.SigmaNKind = 1;
-    right.SigmaN_s1 = right.SigmaN_s2 = p;
   }
 }
 
@@ -259,14 +225,6 @@ TEST(Batch, PostprocessedBlockCarriesTheAppliedStressInVtkAndCsv) {
   }
   EXPECT_NE(readText(folder.path() / "res" / "block.vtk").find("SCALARS Txx double 1"),
             std::string::npos);
-}
-
-/// The value of a one-number array `name` in the FIELD block of a VTK
-/// legacy file, or NaN when there is none.
-double vtkFieldValue(const std::string& vtk, const std::string& name) {
-  const std::string key = "\n" + name + " 1 1 double\n";
-  const auto at = vtk.find(key);
-  return at == std::string::npos ? std::nan("") : std::stod(vtk.substr(at + key.size()));
 }
 
 TEST(Batch, HarmonicResultRecordsTheFrequencyOfTheRun) {
@@ -492,14 +450,14 @@ TEST(Batch, UnsupportedBodyIsReportedNotWritten) {
   EXPECT_FALSE(fs::exists(folder.path() / "res"));
 }
 
-TEST(Batch, SecondRunInTheSameProgramFolderIsRefused) {
+TEST(Batch, SecondRunInTheSharedSolversFolderIsRefused) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "examples/disc.sdo");
   const ProgramFolder folder(kDist);
   // Another run holds the solvers folder.
   const int fd = ::open((folder.solvers() / "torvis-batch.lock").c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  const auto run = folder.batch({"examples/disc.sdo", "--task", kStaticAxis});
+  const auto run = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--shared-solvers"});
   ::close(fd);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(lastLine(run.err).find("уже идёт другой расчёт"), std::string::npos) << run.err;

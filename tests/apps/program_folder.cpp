@@ -1,10 +1,16 @@
 #include "program_folder.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/program_run.h"
+
+extern char** environ;
 
 namespace batch_test {
 
@@ -23,6 +29,25 @@ ProgramFolder::Run ProgramFolder::batch(const std::vector<std::string>& argument
   const test_support::ProgramOutput run =
       test_support::runInFolder(root_, "./torvis-batch", arguments, "batch.out", "batch.err");
   return {run.exitCode, run.out, run.err};
+}
+
+int ProgramFolder::start(const std::vector<std::string>& arguments,
+                         const std::string& errorLog) const {
+  std::vector<std::string> words = {"./torvis-batch"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, path().c_str());
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, (path() / "torvis-batch").c_str(), &actions, nullptr,
+                             argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
 }
 
 std::string lastLine(const std::string& text) {

@@ -29,6 +29,10 @@ class ProgramFolder {
   /// Runs the copied torvis-batch with these arguments, the folder itself as
   /// the current directory.
   Run batch(const std::vector<std::string>& arguments) const;
+  /// Starts the copied torvis-batch with these arguments in the folder
+  /// without waiting; its standard error goes to `errorLog` there. Returns
+  /// the process id, 0 when it cannot be started.
+  int start(const std::vector<std::string>& arguments, const std::string& errorLog) const;
 
  private:
   test_support::TestFolder root_{"batch"};

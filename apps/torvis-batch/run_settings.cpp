@@ -1,0 +1,165 @@
+#include "run_settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "solver_plugins/fixed_format.h"
+#include "solver_plugins/param_files.h"
+#include "triangulator/mesh_options_file.h"
+
+namespace batch {
+namespace {
+
+namespace fs = std::filesystem;
+namespace sp = solver_plugins;
+
+std::optional<double> number(const std::string& text) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool fail(std::string& error, const std::string& text) {
+  error = text;
+  return false;
+}
+
+/// The plug-in's name without ".slv", in lower case.
+std::string pluginStem(std::string file) {
+  std::transform(file.begin(), file.end(), file.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".slv") == 0) file.resize(file.size() - 4);
+  return file;
+}
+
+double angular(double hz) {
+  return 2 * M_PI * hz;
+}
+
+[[noreturn]] void mismatch(const std::string& option, const std::string& solver,
+                           const std::string& what) {
+  throw SettingMismatch{"ключ " + option + " " + what + " (решатель задачи: " + solver + ")"};
+}
+
+void applyMeshSettings(const RunSettings& s, const fs::path& folder, const std::string& mesher) {
+  if (!s.elementArea && !s.minAngle) return;
+  if (pluginStem(mesher) != "meshgen")
+    mismatch(s.elementArea ? "--element-area" : "--min-angle", mesher,
+             "относится только к триангулятору meshgen.slv");
+  const std::string path = (folder / mesher::kOptionsFileName).string();
+  mesher::MeshOptions options = mesher::readMeshOptions(path).options;
+  if (s.elementArea) options.defaultMaxArea = *s.elementArea;
+  if (s.minAngle) options.minAngleDeg = *s.minAngle;
+  mesher::writeMeshOptions(path, options);
+}
+
+void applyFrequency(double omega, const fs::path& folder, const std::string& kind) {
+  if (kind == "planeharm") {
+    const auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
+    sp::writePlaneHarmParams(folder, p.variant, p.memoryScheme, omega);
+  } else if (kind == "axisharm") {
+    const auto p = sp::readAxisHarmParams(folder).value_or(sp::AxisHarmParams{});
+    sp::writeAxisHarmParams(folder, p.memoryScheme, omega);
+  } else {  // axisstatic: line 3 of solver.ini
+    const sp::SolverIni ini = sp::readSolverIni(folder);
+    sp::writeLines(folder / sp::kSolverIniFile,
+                   {sp::formatN(ini.scheme), "0", sp::formatR(omega)});
+  }
+}
+
+void applySolverSettings(const RunSettings& s, const fs::path& folder, const std::string& solver) {
+  const std::string kind = pluginStem(solver);
+  const bool harmonic = kind == "planeharm" || kind == "axisharm" || kind == "axisstatic";
+  const bool eigen = kind == "planemodes" || kind == "axismodes";
+  if (s.frequencyHz) {
+    if (!harmonic) mismatch("--frequency", solver, "относится к статическим и гармоническим задачам");
+    applyFrequency(angular(*s.frequencyHz), folder, kind);
+  }
+  if (s.planeStress) {
+    if (kind != "planeharm")
+      mismatch(*s.planeStress ? "--plane-stress" : "--plane-strain", solver,
+               "относится к плоской гармонической задаче");
+    const auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
+    sp::writeLines(folder / sp::kPlaneHarmParamsFile,
+                   {sp::formatN(*s.planeStress ? 1 : 0), p.memoryScheme, p.frequency});
+  }
+  if (s.modes || s.shiftHz || s.rangeHz) {
+    if (!eigen)
+      mismatch(s.modes ? "--modes" : s.shiftHz ? "--shift" : "--range", solver,
+               "относится к задачам на собственные частоты");
+    sp::EigenSearchParams p;
+    sp::readEigenSearchParams(folder, p);
+    if (s.modes) {
+      p.eigenCount = *s.modes;
+      p.maxEigenvalues = std::max(p.maxEigenvalues, *s.modes);
+    }
+    if (s.shiftHz) p.shift = angular(*s.shiftHz);
+    if (s.rangeHz) {
+      p.searchMode = 1;
+      p.w1 = angular(s.rangeHz->first);
+      p.w2 = angular(s.rangeHz->second);
+    }
+    sp::writeEigenSearchParams(folder, p);
+  }
+}
+
+}  // namespace
+
+bool isSettingWithValue(const std::string& option) {
+  return option == "--element-area" || option == "--min-angle" || option == "--frequency" ||
+         option == "--modes" || option == "--shift" || option == "--range";
+}
+
+bool takeSettingValue(const std::string& option, const std::string& value, RunSettings& s,
+                      std::string& error) {
+  if (option == "--range") {
+    const auto colon = value.find(':');
+    const auto f1 = colon == std::string::npos ? std::nullopt : number(value.substr(0, colon));
+    const auto f2 = colon == std::string::npos ? std::nullopt : number(value.substr(colon + 1));
+    if (!f1 || !f2 || *f1 < 0 || *f2 <= *f1)
+      return fail(error, "--range ждёт F1:F2 в герцах, 0 <= F1 < F2, а не \"" + value + "\"");
+    s.rangeHz = std::make_pair(*f1, *f2);
+    return true;
+  }
+  if (option == "--modes") {
+    const auto v = number(value);
+    if (!v || *v < 1 || *v > 99999 || *v != std::floor(*v))
+      return fail(error, "--modes ждёт целое число от 1 до 99999, а не \"" + value + "\"");
+    s.modes = static_cast<int>(*v);
+    return true;
+  }
+  const auto v = number(value);
+  if (option == "--element-area") {
+    if (!v || *v <= 0)
+      return fail(error, "--element-area ждёт положительное число, а не \"" + value + "\"");
+    s.elementArea = *v;
+  } else if (option == "--min-angle") {
+    if (!v || *v < mesher::kMinAngleLowest || *v > mesher::kMinAngleHighest)
+      return fail(error, "--min-angle ждёт угол в градусах от 1 до 33, а не \"" + value + "\"");
+    s.minAngle = *v;
+  } else if (option == "--frequency") {
+    if (!v || *v < 0)
+      return fail(error, "--frequency ждёт частоту в герцах, не меньше 0, а не \"" + value + "\"");
+    s.frequencyHz = *v;
+  } else if (option == "--shift") {
+    if (!v || *v < 0)
+      return fail(error, "--shift ждёт частоту в герцах, не меньше 0, а не \"" + value + "\"");
+    s.shiftHz = *v;
+  } else {
+    return fail(error, "неизвестный ключ " + option);
+  }
+  return true;
+}
+
+void applySettings(const RunSettings& settings, const std::string& workFolder,
+                   const std::string& triangulator, const std::string& solver) {
+  applyMeshSettings(settings, workFolder, triangulator);
+  applySolverSettings(settings, workFolder, solver);
+}
+
+}  // namespace batch
