@@ -425,7 +425,11 @@ void TMainWindow::connectResultPanel() {
   TPostProcPanel* panel = result_->PostProcPanel;
   panel->version = programVersion();
   // Picking an eigenfrequency loads its mode shape into the mesh nodes.
-  panel->loadMode = [this](int k) { results_.loadMode(k, *context_.model); };
+  panel->loadMode = [this](int k) {
+    const int shown = results_.currentMode();
+    results_.loadMode(k, *context_.model);
+    if (k != shown) resetQuantityList();
+  };
   panel->chooseSavePath = [this]() -> std::optional<QString> {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
@@ -448,6 +452,15 @@ void TMainWindow::connectResultPanel() {
     busy_->finish();
     busy_->Progress->setRange(0, 100);
   };
+}
+
+void TMainWindow::resetQuantityList() {
+  QListWidget* list = result_->PostProcPanel->TargetValue;
+  const int row = list->currentRow();
+  list->clear();
+  list->addItems(defaultResultItems());
+  // U, V and Phi stay chosen; a derived quantity has no values any more.
+  list->setCurrentRow(row >= 0 && row < 3 ? row : 0);
 }
 
 std::vector<TViewPortForm*> TMainWindow::viewPorts() const {
@@ -645,6 +658,7 @@ void TMainWindow::compute() {
   const bool multiValue = plugin_host::IsMultiValue(plugin_host::registryPath(context_.exeFolder),
                                                     currentTaskType().toStdString());
   const postproc::RunStatus status = results_.judgeComputation(*context_.model, multiValue);
+  resetQuantityList();
   QListWidget* eigen = result_->PostProcPanel->EigenList;
   eigen->clear();
   if (multiValue)

@@ -165,6 +165,9 @@ class TMainWindow : public QMainWindow {
   void placeFloatingWindows();
   /// Hands the result window's panel the mode loading, file choice and gauge.
   void connectResultPanel();
+  /// The result window's default quantity list (after a new solution or
+  /// another mode, the post-processor's quantities are gone).
+  void resetQuantityList();
   QMdiSubWindow* addViewPort(TViewPortForm* form);
   void refreshOthers(TViewPortForm* source);
   void createToolWindows();

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-
 namespace frontend {
 namespace {
 
@@ -43,7 +42,7 @@ QIcon printerIcon() {
 
 TPostProcPanel::TPostProcPanel(ViewPort& view, QWidget* parent) : QScrollArea(parent), view_(view) {
   setWidgetResizable(true);
-  setFixedWidth(190);
+  setFixedWidth(235);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* panel = new QWidget(this);
   auto* box = new QVBoxLayout(panel);
@@ -160,7 +159,8 @@ void TPostProcPanel::sliderChanged(int value) {
 }
 
 void TPostProcPanel::deformToggled(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{DeformPanel, Deform_FE, DeformChart, ShowSource})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{DeformPanel, Deform_FE, DeformChart, ShowSource})
     w->setEnabled(on);
 }
 

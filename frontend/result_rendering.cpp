@@ -12,7 +12,8 @@
 namespace frontend {
 namespace {
 
-constexpr int kRamp[16] = {14, 31, 46, 63, 78, 95, 110, 127, 142, 159, 174, 191, 206, 223, 238, 255};
+constexpr int kRamp[16] = {14,  31,  46,  63,  78,  95,  110, 127,
+                           142, 159, 174, 191, 206, 223, 238, 255};
 
 int bgr(int r, int g, int b) {
   return (b << 16) | (g << 8) | r;
@@ -184,8 +185,8 @@ void FillTriangle(QImage& image, const FieldPalette& palette, const FieldCorner&
   const int ymin = std::min({p1.y, p2.y, p3.y}), ymax = std::max({p1.y, p2.y, p3.y});
   if (ymin == ymax) return;
   const FieldCorner corners[3] = {p1, p2, p3};
-  const long long xspan = static_cast<long long>(std::max({p1.x, p2.x, p3.x})) -
-                          std::min({p1.x, p2.x, p3.x});
+  const long long xspan =
+      static_cast<long long>(std::max({p1.x, p2.x, p3.x})) - std::min({p1.x, p2.x, p3.x});
   if (static_cast<long long>(ymax) - ymin > kWalkLimit || xspan > kWalkLimit) {
     fillClipped(image, palette, corners, ymin, ymax);
     return;
@@ -340,8 +341,8 @@ void ResultRenderer::RenderField(ViewPort& view, int slot, bool deformed) {
       p.drawLine(x - 1, y + 1, x + 1, y - 1);
     }
   }
-  ScaleImage = QImage(std::max(ScaleSize.width(), 1), std::max(ScaleSize.height(), 1),
-                      QImage::Format_RGB32);
+  ScaleImage =
+      QImage(std::max(ScaleSize.width(), 1), std::max(ScaleSize.height(), 1), QImage::Format_RGB32);
   DrawScale(ScaleImage, ScaleImage.width(), ScaleImage.height(), Palette);
   view.image() = FieldBitmap.copy();
   if (Progress.finish) Progress.finish();

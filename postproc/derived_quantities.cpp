@@ -297,7 +297,8 @@ DerivedField deriveQuantities(const fem::SolverInput& input, const RunKind& kind
     piezo.push_back(m.MFLAG[3]);
   }
   double size = 0;
-  for (int n = 0; n < mesh.NCORN; ++n) size = std::max({size, std::fabs(mesh.x(n)), std::fabs(mesh.y(n))});
+  for (int n = 0; n < mesh.NCORN; ++n)
+    size = std::max({size, std::fabs(mesh.x(n)), std::fabs(mesh.y(n))});
   const double onAxis = 1e-12 * size;
 
   DerivedField out;
@@ -377,7 +378,8 @@ DerivedField deriveQuantities(const fem::SolverInput& input, const RunKind& kind
     const PointState state = completeState(rotated[mat], piezo[mat], kind, S, E);
     const auto values = quantitiesAt(state, rotated[mat], kind.geometry,
                                      out.areaEnergy[static_cast<std::size_t>(mat)]);
-    for (std::size_t q = 0; q < values.size(); ++q) out.values[q][static_cast<std::size_t>(n)] = values[q];
+    for (std::size_t q = 0; q < values.size(); ++q)
+      out.values[q][static_cast<std::size_t>(n)] = values[q];
   }
   return out;
 }

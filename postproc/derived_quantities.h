@@ -73,7 +73,8 @@ std::vector<QuantityInfo> quantityTable(fem::Geometry geometry);
 /// Values of every quantity of quantityTable(geometry) at one point of one
 /// material. `areaIntegrals` are the area's integrals of W_e, W_d and W_m.
 std::vector<double> quantitiesAt(const PointState& state, const fem::RotatedMaterial& material,
-                                 fem::Geometry geometry, const std::array<double, 3>& areaIntegrals);
+                                 fem::Geometry geometry,
+                                 const std::array<double, 3>& areaIntegrals);
 
 /// Nodal values of a whole mesh: values[q][n] for quantity q of
 /// quantityTable and corner node n (0-based).

@@ -52,8 +52,8 @@ std::string valueLines(const std::vector<double>& values) {
   text.reserve(values.size() * 24);
   char buffer[40];
   for (double v : values) {
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v,
-                                         std::chars_format::scientific, 14);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14);
     text.append(buffer, ec == std::errc() ? end : buffer);
     text += "\r\n";
   }
@@ -82,9 +82,9 @@ RunKind readRunKind(const fs::path& folder) {
                           "the reduced constants are missing: the computation did not finish");
   const std::size_t n = countNumbers(row);
   if (n != 3 && n != 4)
-    throw fem::InputError("CONST2.txt", 2,
-                          "expected 3 (plane) or 4 (axisymmetric) constants in the row, found " +
-                              std::to_string(n));
+    throw fem::InputError(
+        "CONST2.txt", 2,
+        "expected 3 (plane) or 4 (axisymmetric) constants in the row, found " + std::to_string(n));
   kind.geometry = n == 4 ? fem::Geometry::Axisymmetric : fem::Geometry::Plane;
   return kind;
 }
@@ -161,7 +161,8 @@ int runPostprocessor(const fs::path& folder, std::ostream& err) {
     for (const auto& name : allQuantityNames())
       platform::removeCaseVariants(folder / ("UZ_" + name + ".txt"));
     try {
-      fem::writeTextFile(folder, kPostprocessorErrorFile, platform::utf8ToCp1251(message) + fem::kLineEnd);
+      fem::writeTextFile(folder, kPostprocessorErrorFile,
+                         platform::utf8ToCp1251(message) + fem::kLineEnd);
     } catch (const std::exception&) {
     }
     return 1;

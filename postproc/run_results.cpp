@@ -48,8 +48,15 @@ void RunResults::removeOldResults() const {
   postproc::removeOldResults(folder_);
 }
 
+void RunResults::clearDerived(model::Object_2D& model) {
+  for (int i = 1; i < model.Nodes.Count(); ++i)
+    if (auto* n = model.Nodes.get(i))
+      for (int slot = 4; slot <= 35; ++slot) n->Results[static_cast<std::size_t>(slot)] = 0;
+}
+
 RunStatus RunResults::judgeComputation(model::Object_2D& model, bool multiValue) {
   mode_ = 0;
+  clearDerived(model);
   if (multiValue) {
     const auto omegas = angularFrequencies();
     if (!omegas || omegas->empty())
@@ -88,7 +95,9 @@ std::optional<double> RunResults::runAngularFrequency() const {
 }
 
 bool RunResults::loadMode(int k, model::Object_2D& model) {
-  if (!ReadModeShape(folder_ + kModeShapeFile, k, model)) return false;
+  const bool read = ReadModeShape(folder_ + kModeShapeFile, k, model);
+  if (k != mode_) clearDerived(model);
+  if (!read) return false;
   mode_ = k;
   return true;
 }
@@ -113,8 +122,9 @@ RunResults::Postprocessed RunResults::runPostprocessor(
     out.status = failed("Файл " + folder_ + value + " не найден");
   } else if (exitCode != 0) {
     const std::string reason = firstLine(folder_ + kPostprocessorErrorFile);
-    out.status = failed("Постпроцессор завершился с ошибкой" +
-                        (reason.empty() ? " (код " + std::to_string(exitCode) + ")" : ": " + reason));
+    out.status =
+        failed("Постпроцессор завершился с ошибкой" +
+               (reason.empty() ? " (код " + std::to_string(exitCode) + ")" : ": " + reason));
     messages.show(kCaption, out.status.message);
   }
   return out;

@@ -37,6 +37,8 @@ class RunResults {
   void removeOldResults() const;
   /// Judges the computation that just ended (the plug-in has stored the
   /// first solution in the model); an eigenfrequency run then shows mode 1.
+  /// The post-processor's quantities of the earlier solution (slots 4 to 35)
+  /// are set to 0: they no longer belong to the values shown.
   RunStatus judgeComputation(model::Object_2D& model, bool multiValue);
 
   /// Angular frequencies of the eigenfrequency list; nothing without the file.
@@ -47,7 +49,8 @@ class RunResults {
   std::optional<double> runAngularFrequency() const;
 
   /// Loads mode k (from 1) into result slots 1 to 3; false when the mode
-  /// file has no such mode (the values read so far stay).
+  /// file has no such mode (the values read so far stay). Another mode than
+  /// the one shown sets slots 4 to 35 to 0 (they were derived from that one).
   bool loadMode(int k, model::Object_2D& model);
   /// The mode in the model (1 after an eigenfrequency run, 0 before).
   int currentMode() const { return mode_; }
@@ -71,6 +74,7 @@ class RunResults {
  private:
   std::string folder_;
   int mode_ = 0;
+  static void clearDerived(model::Object_2D& model);
 };
 
 }  // namespace postproc

@@ -150,9 +150,9 @@ void programFigures(const std::filesystem::path& folder) {
   for (int k = 0; k < s.mesh.NFULL; ++k)
     text += fem::deformLine(k + 1, s.solution[k][0], s.solution[k][1], s.solution[k][2]);
   fem::writeTextFile(folder, "DEFORM.TXT", text);
-  fem::writeTextFile(folder, "CONST2.txt",
-                     fem::reducedConstants({fem::reduceMaterial(s.deck.materials[0],
-                                                                fem::Geometry::Plane, 0)}));
+  fem::writeTextFile(
+      folder, "CONST2.txt",
+      fem::reducedConstants({fem::reduceMaterial(s.deck.materials[0], fem::Geometry::Plane, 0)}));
   std::ostringstream err;
   int status = 0;
   std::printf("post-processor program run: %d triangles, %d edges (the largest deck)\n",

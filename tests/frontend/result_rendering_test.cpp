@@ -70,7 +70,7 @@ struct MeshScene {
 TEST(FieldPalette, RampColoursAtTheGroupEnds) {
   const struct {
     int entry, r, g, b;
-  } cases[] = {{0, 142, 0, 0},     {7, 255, 0, 0},    {8, 255, 14, 0},   {23, 255, 255, 0},
+  } cases[] = {{0, 142, 0, 0},     {7, 255, 0, 0},     {8, 255, 14, 0},   {23, 255, 255, 0},
                {24, 255, 255, 14}, {39, 14, 255, 255}, {40, 0, 255, 255}, {55, 0, 14, 255},
                {56, 0, 0, 255},    {63, 0, 0, 142}};
   FieldPalette palette;

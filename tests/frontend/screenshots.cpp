@@ -5,11 +5,16 @@
 //
 //   torvis_screenshots <output folder> <shape file> [program folder]
 //
-// With TORVIS_SCREENSHOTS_SOLVE set, "Вычислить" runs after the mesh.
+// With TORVIS_SCREENSHOTS_SOLVE set, "Вычислить" runs after the mesh, and
+// the result window is shown with a field, the deformed shape, a stress after
+// the post-processor and a mode shape of the eigenfrequency task.
 //
 // The program folder (default: the build's dist folder) supplies the task
 // registry and the materials base.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +42,7 @@
 #include "frontend/picture_widget.h"
 #include "frontend/task_manager.h"
 #include "frontend/viewport_form.h"
+#include "frontend/postproc_panel.h"
 #include "materials/material_editor.h"
 #include "platform/user_messages.h"
 
@@ -147,6 +153,68 @@ bool saveEditing(frontend::TMainWindow& main, const QString& out) {
   return ok;
 }
 
+/// Selects the task type `name` in the main window's selector (false when
+/// the registry has none of that name).
+bool chooseTaskType(frontend::TMainWindow& main, const char* name) {
+  const int index = main.taskTypeSelector()->findText(QString::fromUtf8(name));
+  if (index < 0) return false;
+  main.taskTypeSelector()->setCurrentIndex(index);
+  return true;
+}
+
+/// Selects quantity `name` in the result window's list.
+void chooseQuantity(frontend::TPostProcPanel* panel, const char* name) {
+  const auto found = panel->TargetValue->findItems(name, Qt::MatchExactly);
+  if (!found.isEmpty()) panel->TargetValue->setCurrentItem(found.first());
+}
+
+/// The result window maximised: the first quantity with its scale, the field
+/// on the deformed shape, the deformed mesh alone, a stress after the
+/// post-processor, and the second mode shape of the eigenfrequency task.
+bool saveResults(frontend::TMainWindow& main, const QString& out) {
+  frontend::TViewPortForm* form = main.resultWindow();
+  frontend::TPostProcPanel* panel = form->PostProcPanel;
+  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+    if (sub->widget() == form) sub->showMaximized();
+  settle();
+  form->FitToScreen->trigger();
+  chooseQuantity(panel, "V");
+  panel->ShowScale->setChecked(true);
+  bool ok = save(form, out + "/result_field.png");
+  panel->ShowDeform->setChecked(true);
+  panel->DeformChart->setChecked(true);
+  panel->Deform_FE->setChecked(true);
+  form->RefreshBtn->trigger();
+  ok &= save(form, out + "/result_field_deformed.png");
+  panel->DeformChart->setChecked(false);
+  form->RefreshWindow();
+  ok &= save(form, out + "/result_deformed_mesh.png");
+  panel->ShowDeform->setChecked(false);
+  main.postprocess();
+  chooseQuantity(panel, "Ti");
+  form->RefreshBtn->trigger();
+  ok &= save(form, out + "/result_stress.png");
+  if (chooseTaskType(main, "Осесимметричная задача на собственные частоты")) {
+    main.compute();
+    settle();
+    if (panel->EigenList->count() > 1) {
+      panel->ShowDeform->setChecked(true);
+      panel->EigenList->setCurrentRow(1);
+      emit panel->EigenList->itemClicked(panel->EigenList->item(1));
+      ok &= save(form, out + "/result_mode2_mesh.png");
+      chooseQuantity(panel, "V");
+      panel->DeformChart->setChecked(true);
+      form->RefreshBtn->trigger();
+      ok &= save(form, out + "/result_mode2_field.png");
+      panel->ShowDeform->setChecked(false);
+      panel->DeformChart->setChecked(false);
+    } else {
+      std::fprintf(stderr, "the eigenfrequency task gave no second mode\n");
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +288,7 @@ int main(int argc, char** argv) {
     }
     ok &= save(w.form, out + "/viewport_" + w.name + ".png");
   }
+  if (std::getenv("TORVIS_SCREENSHOTS_SOLVE")) ok &= saveResults(main, out);
   main.geometryWindow()->FitToScreen->trigger();
   main.geometryWindow()->ShowNums->setChecked(true);
   ok &= save(main.geometryWindow(), out + "/viewport_geometry_numbers.png");

@@ -138,7 +138,8 @@ TEST_P(UniformTension, StressIsTheAppliedStressAndStrainsFollowHookesLaw) {
   expectUniform(dir.path(), "Ehelast", sigma * ex, tol * sigma * ex, nodes);
   EXPECT_NEAR(enthalpyOfTheBody(dir.path()), halfXKx(deck, fem::Geometry::Plane, dir.path()),
               tol * sigma * ex);
-  EXPECT_FALSE(fs::exists(dir.path() / "UZ_Stt.txt")) << "hoop components in axisymmetric runs only";
+  EXPECT_FALSE(fs::exists(dir.path() / "UZ_Stt.txt"))
+      << "hoop components in axisymmetric runs only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reductions, UniformTension,
@@ -231,7 +232,8 @@ TEST(Energies, IntegrateToHalfXKxOfANonUniformSolution) {
     EXPECT_NEAR(enthalpyOfTheBody(dir.path()), H, 1e-6 * std::fabs(H)) << "KPLANE " << kplane;
     const auto sxx = quantity(dir.path(), "Sxx");
     EXPECT_GT(*std::max_element(sxx.begin(), sxx.end()) - *std::min_element(sxx.begin(), sxx.end()),
-              1e-3 * std::fabs(sxx[0])) << "the strain is not uniform";
+              1e-3 * std::fabs(sxx[0]))
+        << "the strain is not uniform";
   }
 }
 

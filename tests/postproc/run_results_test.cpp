@@ -37,7 +37,8 @@ TEST(RunResults, AComputationIsJudgedByItsFiles) {
   RunResults results(folderOf(solvers));
   auto status = results.judgeComputation(m, false);
   EXPECT_FALSE(status.ok);
-  EXPECT_NE(status.message.find("DEFORM.TXT 0 строк вместо 3"), std::string::npos) << status.message;
+  EXPECT_NE(status.message.find("DEFORM.TXT 0 строк вместо 3"), std::string::npos)
+      << status.message;
 
   writeFile(solvers / "DEFORM.TXT", kThreeNodes);
   EXPECT_TRUE(results.judgeComputation(m, false).ok);
@@ -67,15 +68,21 @@ TEST(RunResults, AnEigenfrequencyRunShowsModeOneAndPicksOthers) {
   writeFile(solvers / "DEFORMf.TXT", std::string("    3\r\n") + kThreeNodes + "    3\r\n" +
                                          "    1 -1.0 0.0 0.0\r\n    2 -2.0 0.0 0.0\r\n"
                                          "    3 -3.0 0.0 0.0\r\n");
+  m.Nodes.get(2)->Results[4] = 7.0;  // derived from an earlier solution
   status = results.judgeComputation(m, true);
   EXPECT_TRUE(status.ok) << status.message;
   EXPECT_EQ(results.currentMode(), 1);
+  EXPECT_EQ(m.Nodes.get(2)->Results[4], 0.0) << "no longer the solution's";
   EXPECT_EQ(m.Nodes.get(2)->Results[1], 2.0);
   EXPECT_EQ(results.eigenfrequencyItems(),
             (std::vector<std::string>{"1) 1.0000E+004", "2) 2.0000E+004"}));
+  m.Nodes.get(2)->Results[35] = 7.0;  // derived from mode 1
+  ASSERT_TRUE(results.loadMode(1, m));
+  EXPECT_EQ(m.Nodes.get(2)->Results[35], 7.0) << "the same mode keeps its quantities";
   ASSERT_TRUE(results.loadMode(2, m));
   EXPECT_EQ(results.currentMode(), 2);
   EXPECT_EQ(m.Nodes.get(2)->Results[1], -2.0);
+  EXPECT_EQ(m.Nodes.get(2)->Results[35], 0.0) << "mode 1's quantities are gone";
   EXPECT_FALSE(results.loadMode(3, m));
   EXPECT_EQ(results.currentMode(), 2);
 }
@@ -110,10 +117,11 @@ TEST(RunResults, AMissingProgramIsNamedWithItsFolder) {
 
 TEST(RunResults, ThePostprocessorGetsTheModeShownAndKeepsAConfirmedSelection) {
   TestFolder solvers;
-  writeFile(solvers / "DEFORMf.TXT", std::string("    3\r\n") + kThreeNodes + "    3\r\n" +
-                                         kThreeNodes);
+  writeFile(solvers / "DEFORMf.TXT",
+            std::string("    3\r\n") + kThreeNodes + "    3\r\n" + kThreeNodes);
   // The program copies the mode file into a quantity file.
-  test_support::writeScript(solvers / "post", "cat POSTMODE.TXT POSTMODE.TXT POSTMODE.TXT > UZ_m.txt");
+  test_support::writeScript(solvers / "post",
+                            "cat POSTMODE.TXT POSTMODE.TXT POSTMODE.TXT > UZ_m.txt");
   writeFile(solvers / "MASKAU.TXT", "    2\r\n    0\r\n    3\r\n");
   model::Object_2D m;
   addNodes(m);
@@ -134,8 +142,8 @@ TEST(RunResults, ThePostprocessorGetsTheModeShownAndKeepsAConfirmedSelection) {
 
 TEST(RunResults, APostprocessorErrorIsReportedWithItsReason) {
   TestFolder solvers;
-  test_support::writeScript(solvers / "post",
-                            "echo 'postproc: CONST2.txt: the file is missing' > POSTERR.TXT; exit 1");
+  test_support::writeScript(
+      solvers / "post", "echo 'postproc: CONST2.txt: the file is missing' > POSTERR.TXT; exit 1");
   model::Object_2D m;
   addNodes(m);
   RecordingMessages messages;
