@@ -1,5 +1,7 @@
 #include "batch_arguments.h"
 
+#include "batch_language.h"
+
 namespace batch {
 
 namespace {
@@ -34,12 +36,12 @@ bool takeValue(BatchArguments& a, const std::string& option, const std::string& 
     a.studyFile = value;
   } else if (option == "--jobs") {
     if (!positiveCount(value, 1024, a.jobs)) {
-      error = "--jobs ждёт число процессов от 1 до 1024, а не \"" + value + "\"";
+      error = say("--jobs ждёт число процессов от 1 до 1024, а не \"%1\"", {value});
       return false;
     }
   } else if (option == "--row") {
     if (!positiveCount(value, 99999999, a.row)) {
-      error = "--row ждёт номер строки исследования (с 1), а не \"" + value + "\"";
+      error = say("--row ждёт номер строки исследования (с 1), а не \"%1\"", {value});
       return false;
     }
   } else {
@@ -53,30 +55,30 @@ bool consistent(const BatchArguments& a, std::string& error) {
   if (a.mode == BatchArguments::Mode::Study) {
     if (!a.modelFile.empty() || !a.taskType.empty() || a.settings.any() ||
         !a.workFolder.empty() || a.sharedSolvers) {
-      error = "с --study модели, типы задач и настройки задаются столбцами файла исследования";
+      error = say("с --study модели, типы задач и настройки задаются столбцами файла исследования");
       return false;
     }
     if (a.row != 0 && a.gather) {
-      error = "--row и --gather не сочетаются";
+      error = say("--row и --gather не сочетаются");
       return false;
     }
     return true;
   }
   if (a.row != 0 || a.gather || a.jobs != 0) {
-    error = "--jobs, --row и --gather относятся к --study";
+    error = say("--jobs, --row и --gather относятся к --study");
     return false;
   }
   if (a.modelFile.empty()) {
-    error = "не указан файл модели (см. --help)";
+    error = say("не указан файл модели (см. --help)");
     return false;
   }
   if (a.taskType.empty()) {
-    error = "не указан тип задачи: --task ИМЯ (имена — разделы torvis_tasks.ini)";
+    error = say("не указан тип задачи: --task ИМЯ (имена — разделы torvis_tasks.ini)");
     return false;
   }
   if (a.sharedSolvers && (a.settings.any() || !a.workFolder.empty())) {
-    error = "с --shared-solvers расчёт идёт в общей папке solvers: ключи настроек и --workdir "
-            "не сочетаются с ним";
+    error = say("с --shared-solvers расчёт идёт в общей папке solvers: ключи настроек и "
+                "--workdir не сочетаются с ним");
     return false;
   }
   return true;
@@ -88,7 +90,7 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
                                              std::string& error) {
   BatchArguments a;
   if (args.empty()) {
-    error = "не указан файл модели (см. --help)";
+    error = say("не указан файл модели (см. --help)");
     return std::nullopt;
   }
   // --help anywhere wins, as a user adds it to a command that went wrong;
@@ -105,7 +107,7 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
   }
   if (args[0] == "--summary") {
     if (args.size() != 2) {
-      error = "--summary ждёт ровно один файл модели";
+      error = say("--summary ждёт ровно один файл модели");
       return std::nullopt;
     }
     a.mode = BatchArguments::Mode::Summary;
@@ -116,7 +118,7 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
     const std::string& arg = args[i];
     if (takesValue(arg)) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = "после " + arg + " нужно значение";
+        error = say("после %1 нужно значение", {arg});
         return std::nullopt;
       }
       if (!takeValue(a, arg, args[++i], error)) return std::nullopt;
@@ -129,12 +131,12 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
     } else if (arg == "--gather") {
       a.gather = true;
     } else if (arg.rfind("--", 0) == 0) {
-      error = "неизвестный ключ " + arg + " (см. --help)";
+      error = say("неизвестный ключ %1 (см. --help)", {arg});
       return std::nullopt;
     } else if (a.modelFile.empty()) {
       a.modelFile = arg;
     } else {
-      error = "лишний аргумент " + arg + " (файл модели уже указан: " + a.modelFile + ")";
+      error = say("лишний аргумент %1 (файл модели уже указан: %2)", {arg, a.modelFile});
       return std::nullopt;
     }
   }
@@ -143,8 +145,91 @@ std::optional<BatchArguments> parseArguments(const std::vector<std::string>& arg
   return a;
 }
 
+namespace {
+
+std::string englishHelp() {
+  return R"(torvis-batch: computes a model without windows.
+
+  torvis-batch MODEL.sdo --task TYPE [--out FOLDER] [--materials FILE] [--postprocess]
+               [settings] [--workdir FOLDER | --shared-solvers]
+  torvis-batch --study STUDY.csv [--out FOLDER] [--materials FILE]
+               [--jobs N] [--row K | --gather]
+  torvis-batch --summary MODEL.sdo
+  torvis-batch --help
+
+A run:
+  1. reads the shape file MODEL.sdo;
+  2. connects the areas' materials with the materials base (Materials.mb in
+     the program folder, or --materials FILE); a material the base lacks is
+     not added: the area is computed with the copy in the model file;
+  3. finds TYPE (a section name) in torvis_tasks.ini beside the program and
+     calls its mesh generator (BuildMesh2D) and solver (Solve2D) from the
+     solvers folder, as the window program does;
+  4. for tasks with MultiValue=1 reads the eigenfrequencies and mode shapes;
+     with --postprocess runs the task type's post-processor (key
+     Postprocessor) on the result (on every mode shape) and adds its
+     quantities (strains, stresses, fields, energies: the UZ_*.txt files) to
+     the VTK point data and the CSV columns;
+  5. writes into FOLDER (default: NAME_results in the current folder):
+       NAME.vtk                      the mesh with nodal U, V, Phi (ParaView, VTK legacy);
+                                     the run's frequency (line 3 of DATA1.TXT)
+                                     as FIELD data omega, frequency_Hz;
+       NAME_mode01_<f>Hz.vtk, ...    one file a mode shape (the frequency in the
+                                     name and as FIELD data omega, frequency_Hz);
+       NAME.csv                      nodes: number, x, y, U, V, Phi (for modes:
+                                     three columns a mode);
+       NAME_eigenfrequencies.csv     number, omega (rad/s), frequency (Hz).
+     The files are written under temporary names and take their places only
+     when the whole set is written: on a full disk the earlier results stay
+     whole. Mode files and the eigenfrequency list of an earlier run of this
+     model (NAME_modeNN_*Hz.vtk, NAME_eigenfrequencies.csv) are removed from
+     FOLDER, other files stay.
+
+Settings (for this run only; the program folder's files do not change):
+  --element-area A     default element area (for areas without their own)
+  --min-angle DEG      smallest element angle, 1 to 33 degrees
+  --frequency F        frequency, Hz (static and harmonic tasks)
+  --modes N            number of eigenfrequencies
+  --shift F            shift of the eigenfrequency search, Hz
+  --range F1:F2        the eigenfrequencies between F1 and F2, Hz
+  --plane-stress       plane stress (the plane harmonic task)
+  --plane-strain       plane strain (the plane harmonic task)
+
+Run folder: every run works in a folder of its own with copies of the
+parameter files of solvers (*.ini, DATA19.TXT) and the files exchanged with
+the solver programs; the programs' log is there too (solver_output.txt,
+solver_errors.txt). By default it is a temporary folder inside the results
+FOLDER, removed after the run; --workdir FOLDER names it, and then it stays.
+So runs of one installation may go side by side. With --shared-solvers the
+run works in the shared solvers folder, as the window program does; only one
+run at a time works there.
+
+Study (--study): the first line of the CSV file names the columns model and
+task and any settings without their dashes (element-area, frequency, modes,
+shift, range, plane-stress, plane-strain); every further line is one run
+(model paths relative to the study file). The rows run on N processes
+(--jobs, default: one per core); row K writes FOLDER/row_K/ (FOLDER defaults
+to NAME_results beside the study file), the rows together
+FOLDER/study_results.csv (row, model, status, folder, the largest |U|, |V|,
+|Phi| or the eigenfrequencies f1_Hz, ...). --row K runs one row (a task of a
+cluster job array), --gather only gathers study_results.csv from the rows
+computed; examples for Slurm and GNU parallel are in examples/cluster.
+
+Progress goes to standard error. Exit status 0 on success; 1 when the run
+failed (the last line names the reason; for a study: at least one row
+failed); 2 for a wrong command line. SIGTERM, SIGINT and SIGHUP end the
+running solver program, then the run.
+
+Messages are in Russian unless the locale (LC_ALL, LC_MESSAGES, LANG) names
+another language.
+)";
+}
+
+}  // namespace
+
 std::string helpText() {
-  return R"(torvis-batch: расчёт модели без окон.
+  if (speaksEnglish()) return englishHelp();
+  return std::string(R"(torvis-batch: расчёт модели без окон.
 
   torvis-batch МОДЕЛЬ.sdo --task ТИП [--out ПАПКА] [--materials ФАЙЛ] [--postprocess]
                [настройки] [--workdir ПАПКА | --shared-solvers]
@@ -216,7 +301,10 @@ plane-stress, plane-strain); каждая следующая строка — о
 не удалась хотя бы одна строка); 2 — ошибка в командной строке. Сигналы
 SIGTERM, SIGINT и SIGHUP завершают идущую программу расчёта, затем и сам
 расчёт.
-)";
+
+Сообщения и эта справка — по-русски, если переменные LC_ALL, LC_MESSAGES,
+LANG не называют другой язык (тогда по-английски).
+)");
 }
 
 }  // namespace batch

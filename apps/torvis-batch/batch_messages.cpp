@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "batch_language.h"
+
 namespace batch {
 
 namespace {
@@ -23,7 +25,8 @@ void BatchMessages::show(const std::string& caption, const std::string& text, Ic
 }
 
 bool BatchMessages::ask(const std::string& caption, const std::string& text, Buttons) {
-  std::fprintf(stderr, "%s: %s — нет (пакетный режим)\n", caption.c_str(), oneLine(text).c_str());
+  std::fprintf(stderr, "%s: %s — %s\n", caption.c_str(), oneLine(text).c_str(),
+               say("нет (пакетный режим)").c_str());
   std::fflush(stderr);
   return false;
 }

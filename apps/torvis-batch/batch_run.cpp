@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "batch_language.h"
 #include "batch_messages.h"
 #include "folder_lock.h"
 #include "materials/material_object.h"
@@ -38,7 +39,7 @@ constexpr int kSolverCountLimit = 99999;
 /// Seconds since `start`, as " (1.23 с)".
 std::string elapsed(std::chrono::steady_clock::time_point start) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, " (%.2f с)",
+  std::snprintf(buffer, sizeof buffer, say(" (%1 с)", {"%.2f"}).c_str(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   return buffer;
 }
@@ -80,39 +81,40 @@ bool fileExists(const std::string& path) {
 }
 
 void checkTaskType(const std::string& registry, const std::string& taskType) {
-  if (!fileExists(registry)) fail("нет реестра типов задач " + registry);
+  if (!fileExists(registry)) fail(say("нет реестра типов задач %1", {registry}));
   plugin_host::TaskRegistry tasks(registry);
   if (tasks.exists(taskType)) return;
   std::string known;
   for (const std::string& name : tasks.taskTypes())
     known += (known.empty() ? "\"" : ", \"") + name + "\"";
-  fail("тип задачи \"" + taskType + "\" не найден в " + registry +
-       (known.empty() ? "" : "; есть: " + known));
+  fail(say("тип задачи \"%1\" не найден в %2", {taskType, registry}) +
+       (known.empty() ? "" : say("; есть: %1", {known})));
 }
 
 void loadModel(model::Object_2D& model, const std::string& file, BatchMessages& messages) {
-  if (!fileExists(file)) fail("нет файла модели " + file);
+  if (!fileExists(file)) fail(say("нет файла модели %1", {file}));
   if (!model::loadShapeFile(model, file, messages))
-    fail(lastMessage(messages, "не удалось прочитать файл модели " + file));
-  progress("модель " + file + ": вершин " + std::to_string(model.Vertices.Count() - 1) +
-           ", рёбер " + std::to_string(model.Edges.Count() - 1) + ", областей и отверстий " +
-           std::to_string(model.Areas.Count() - 1));
+    fail(lastMessage(messages, say("не удалось прочитать файл модели %1", {file})));
+  progress(say("модель %1: вершин %2, рёбер %3, областей и отверстий %4",
+               {file, std::to_string(model.Vertices.Count() - 1),
+                std::to_string(model.Edges.Count() - 1), std::to_string(model.Areas.Count() - 1)}));
 }
 
 void connectMaterials(model::Object_2D& model, const std::string& baseFile,
                       BatchMessages& messages) {
   // Opening a missing base would create an empty file: refuse instead.
-  if (!fileExists(baseFile)) fail("нет базы материалов " + baseFile);
+  if (!fileExists(baseFile)) fail(say("нет базы материалов %1", {baseFile}));
   materials::MaterialObject base;
   base.openBase(platform::resolveCaseless(baseFile).string());
-  if (!base.isOpen()) fail("не удаётся открыть базу материалов " + baseFile);
+  if (!base.isOpen()) fail(say("не удаётся открыть базу материалов %1", {baseFile}));
   model::reconnectMaterials(model, base, messages);
   for (int a = 1; a < model.Areas.Count(); ++a) {
     const model::SubAreaPoint* area = model.Areas.get(a);
     if (!area || area->IsHole || area->MaterialIndex != -1) continue;
-    progress("область \"" + area->Name + "\": материала \"" + area->MaterialName +
-             "\" нет в базе " + baseFile +
-             (materials::isBlank(area->Material) ? "" : "; считается с копией из файла модели"));
+    progress(say("область \"%1\": материала \"%2\" нет в базе %3",
+                 {area->Name, area->MaterialName, baseFile}) +
+             (materials::isBlank(area->Material) ? ""
+                                                 : say("; считается с копией из файла модели")));
   }
 }
 
@@ -144,27 +146,29 @@ std::chrono::steady_clock::time_point runPlugin(model::Object_2D& model, const W
 void buildMesh(model::Object_2D& model, const Workplace& place, const std::string& taskType,
                BatchMessages& messages) {
   const auto start = runPlugin(model, place, taskType, plugin_host::kTriangulatorKey,
-                               plugin_host::PluginEntry::BuildMesh2D, "построение разбиения",
-                               "триангулятор не вызван", messages);
+                               plugin_host::PluginEntry::BuildMesh2D, say("построение разбиения"),
+                               say("триангулятор не вызван"), messages);
   if (model.Nodes.Count() <= 1 || model.Elements.Count() <= 1)
-    fail(lastMessage(messages, "разбиение не построено"));
+    fail(lastMessage(messages, say("разбиение не построено")));
   const int nodes = model.Nodes.Count() - 1;
   const int edges = model.MeshEdges.Count() - 1;
   const int elements = model.Elements.Count() - 1;
-  progress("разбиение: узлов " + std::to_string(nodes) + ", рёбер " + std::to_string(edges) +
-           ", элементов " + std::to_string(elements) + elapsed(start));
+  progress(say("разбиение: узлов %1, рёбер %2, элементов %3",
+               {std::to_string(nodes), std::to_string(edges), std::to_string(elements)}) +
+           elapsed(start));
   if (nodes > kSolverCountLimit || edges > kSolverCountLimit || elements > kSolverCountLimit)
-    fail("разбиение слишком велико для программ расчёта (не более " +
-         std::to_string(kSolverCountLimit) + " узлов, рёбер и элементов)");
+    fail(say("разбиение слишком велико для программ расчёта (не более %1 узлов, рёбер и "
+             "элементов)",
+             {std::to_string(kSolverCountLimit)}));
 }
 
 /// The compute command's checks before any solver is touched.
 void checkReadyToSolve(const model::Object_2D& model) {
-  if (model.Nodes.Count() < 1) fail("Область не триангулирована");
+  if (model.Nodes.Count() < 1) fail(say("Область не триангулирована"));
   for (int a = 1; a < model.Areas.Count(); ++a) {
     const model::SubAreaPoint* area = model.Areas.get(a);
     if (area && !area->IsHole && materials::isBlank(area->Material))
-      fail("Для области \"" + area->Name + "\" не задан материал.");
+      fail(say("Для области \"%1\" не задан материал.", {area->Name}));
   }
 }
 
@@ -172,7 +176,8 @@ void checkFinite(const NodalValues& values, const std::string& what) {
   for (const auto* column : {&values.u, &values.v, &values.phi})
     for (double v : *column)
       if (!std::isfinite(v))
-        fail(what + " содержат нечисловые значения: система вырождена (проверьте закрепления)");
+        fail(say("%1 содержат нечисловые значения: система вырождена (проверьте закрепления)",
+                 {what}));
 }
 
 /// Displacements a thousand times the size of the body are no result of a
@@ -199,9 +204,9 @@ void checkPlausible(const model::Object_2D& model, const NodalValues& values) {
   if (size > 0 && largest > 1e3 * size) {
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.1e", largest / size);
-    fail(std::string("перемещения в ") + ratio +
-         " раз больше размеров тела: система вырождена (тело не закреплено или частота совпала с "
-         "собственной)");
+    fail(say("перемещения в %1 раз больше размеров тела: система вырождена (тело не закреплено "
+             "или частота совпала с собственной)",
+             {ratio}));
   }
 }
 
@@ -212,14 +217,14 @@ void solve(model::Object_2D& model, const Workplace& place, const std::string& t
   results.removeOldResults();
   const auto start =
       runPlugin(model, place, taskType, plugin_host::kSolverKey, plugin_host::PluginEntry::Solve2D,
-                "расчёт", "решатель не вызван", messages);
+                say("расчёт"), say("решатель не вызван"), messages);
   const bool multiValue =
       plugin_host::IsMultiValue(plugin_host::registryPath(place.programFolder), taskType);
   const postproc::RunStatus status = results.judgeComputation(model, multiValue);
   if (!status.ok)
     fail(status.message +
          (messages.shown().empty() ? "" : " (" + lastMessage(messages, "") + ")"));
-  progress("расчёт завершён" + elapsed(start));
+  progress(say("расчёт завершён") + elapsed(start));
 }
 
 /// The registered post-processor as the run finds it: by its path in the
@@ -246,9 +251,9 @@ std::vector<std::string> postprocess(model::Object_2D& model, const Workplace& p
   messages.clear();
   const auto run = results.runPostprocessor(value, taskType, model, {}, messages, true, nullptr);
   if (const int signal = platform::terminationSignal()) throw BatchTerminated{signal};
-  if (!run.status.ok) fail("постпроцессор: " + run.status.message);
+  if (!run.status.ok) fail(say("постпроцессор: %1", {run.status.message}));
   if (run.quantities.size() <= 3)
-    fail("постпроцессор " + value + " не записал ни одной величины" +
+    fail(say("постпроцессор %1 не записал ни одной величины", {value}) +
          (messages.shown().empty() ? "" : " (" + lastMessage(messages, "") + ")"));
   return {run.quantities.begin() + 3, run.quantities.end()};
 }
@@ -312,7 +317,7 @@ void writeStatic(model::Object_2D& model, const Workplace& place, const std::str
   writeVtk(set.stage(stem + ".vtk"), model, values, title, fieldData);
   writeNodalCsv(set.stage(stem + ".csv"), model, {values});
   set.commit(earlierModeFiles(stem));
-  progress("записаны " + out + stem + ".vtk и " + stem + ".csv");
+  progress(say("записаны %1 и %2", {out + stem + ".vtk", stem + ".csv"}));
 }
 
 void writeModes(model::Object_2D& model, const Workplace& place, const std::string& taskType,
@@ -322,14 +327,17 @@ void writeModes(model::Object_2D& model, const Workplace& place, const std::stri
   const std::string& title = output.title;
   const auto omegas = results.angularFrequencies();
   if (!omegas || omegas->empty())
-    fail("программа расчёта не нашла собственных частот (файл " +
-         std::string(postproc::kEigenfrequencyFile) + (omegas ? " пуст)" : " не записан)"));
+    fail(omegas ? say("программа расчёта не нашла собственных частот (файл %1 пуст)",
+                      {postproc::kEigenfrequencyFile})
+                : say("программа расчёта не нашла собственных частот (файл %1 не записан)",
+                      {postproc::kEigenfrequencyFile}));
   // Every mode is read and checked before anything is written.
   std::vector<NodalValues> sets;
   for (std::size_t k = 1; k <= omegas->size(); ++k) {
     if (!results.loadMode(static_cast<int>(k), model))
-      fail("нет формы колебаний " + std::to_string(k) + " в файле " + postproc::kModeShapeFile);
-    checkFinite(takeNodalValues(model), "формы колебаний");
+      fail(say("нет формы колебаний %1 в файле %2",
+               {std::to_string(k), postproc::kModeShapeFile}));
+    checkFinite(takeNodalValues(model), say("формы колебаний"));
     sets.push_back(output.postprocess
                        ? takeNodalValues(model,
                                          postprocess(model, place, taskType, results, messages))
@@ -342,14 +350,14 @@ void writeModes(model::Object_2D& model, const Workplace& place, const std::stri
     char number[8];
     std::snprintf(number, sizeof number, "%02zu", k);
     const std::string name = stem + "_mode" + number + "_" + frequencyLabel(omega) + "Hz.vtk";
-    writeVtk(set.stage(name), model, sets[k - 1], title + ", форма " + std::to_string(k),
+    writeVtk(set.stage(name), model, sets[k - 1], title + say(", форма %1", {std::to_string(k)}),
              {{"omega", omega}, {"frequency_Hz", omega / (2 * M_PI)}});
   }
   writeNodalCsv(set.stage(stem + ".csv"), model, sets);
   set.commit(earlierModeFiles(stem));
-  progress("собственных частот: " + std::to_string(omegas->size()) + "; записаны " + out + stem +
-           "_eigenfrequencies.csv, " + stem + ".csv и " + std::to_string(sets.size()) +
-           " файлов форм " + stem + "_modeNN_*Hz.vtk");
+  progress(say("собственных частот: %1; записаны %2, %3 и %4 файлов форм %5",
+               {std::to_string(omegas->size()), out + stem + "_eigenfrequencies.csv",
+                stem + ".csv", std::to_string(sets.size()), stem + "_modeNN_*Hz.vtk"}));
 }
 
 /// Runs the steps from the model file to the results in `place`.
@@ -369,7 +377,7 @@ void runIn(const Workplace& place, const BatchArguments& arguments, const std::s
   } catch (const BatchFailure&) {
     // What the solver program said last, before the reason.
     const std::string log = lastLines(place.work + "solver_output.txt", 5);
-    if (!log.empty()) progress("последние строки журнала программы расчёта:\n" + log);
+    if (!log.empty()) progress(say("последние строки журнала программы расчёта:") + "\n" + log);
     throw;
   }
 
@@ -395,11 +403,11 @@ void runShared(const BatchArguments& arguments, const std::string& programFolder
   const std::string solvers = plugin_host::solversFolder(programFolder);
   const FolderLock lock(solvers);
   if (!lock.fileUsable())
-    fail("не удаётся создать " + solvers + kLockFileName +
-         " (есть ли папка solvers и право записи в неё?)");
+    fail(say("не удаётся создать %1 (есть ли папка solvers и право записи в неё?)",
+             {solvers + kLockFileName}));
   if (!lock.held())
-    fail("в папке " + solvers +
-         " уже идёт другой расчёт (решатели обмениваются файлами через неё)");
+    fail(say("в папке %1 уже идёт другой расчёт (решатели обмениваются файлами через неё)",
+             {solvers}));
   runIn({programFolder, solvers}, arguments, out, messages);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "batch_arguments.h"
+#include "batch_language.h"
 #include "batch_run.h"
 #include "model/shape_file.h"
 #include "platform/exe_folder.h"
@@ -29,8 +30,8 @@ int summary(const std::string& fileName) {
   model::Object_2D model;
   platform::ConsoleMessages messages;
   if (!model::loadShapeFile(model, fileName, messages)) {
-    std::fprintf(stderr, "torvis-batch: ошибка: не удалось прочитать файл модели %s\n",
-                 fileName.c_str());
+    std::fprintf(stderr, "torvis-batch: %s%s\n", batch::say("ошибка: ").c_str(),
+                 batch::say("не удалось прочитать файл модели %1", {fileName}).c_str());
     return 1;
   }
   batch::writeShapeSummary(model, fileName, std::cout);
@@ -56,7 +57,7 @@ int study(batch::BatchArguments arguments) {
     std::fprintf(stderr, "torvis-batch: %s\n", e.reason.c_str());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "torvis-batch: ошибка: %s\n", e.what());
+    std::fprintf(stderr, "torvis-batch: %s%s\n", batch::say("ошибка: ").c_str(), e.what());
     return 1;
   }
 }
@@ -96,17 +97,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "torvis-batch: %s\n", mismatch.reason.c_str());
     return 2;
   } catch (const batch::BatchFailure& failure) {
-    std::fprintf(stderr, "torvis-batch: ошибка: %s\n", failure.reason.c_str());
+    std::fprintf(stderr, "torvis-batch: %s%s\n", batch::say("ошибка: ").c_str(),
+                 failure.reason.c_str());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "torvis-batch: ошибка: %s\n", e.what());
+    std::fprintf(stderr, "torvis-batch: %s%s\n", batch::say("ошибка: ").c_str(), e.what());
     return 1;
   }
   if (endedBy != 0) {
     // The solver program has been ended and the solvers folder released.
-    std::fprintf(stderr, "torvis-batch: прервано сигналом %d\n", endedBy);
+    std::fprintf(stderr, "torvis-batch: %s\n",
+                 batch::say("прервано сигналом %1", {std::to_string(endedBy)}).c_str());
     platform::endBySignal(endedBy);
   }
-  std::fprintf(stderr, "torvis-batch: готово\n");
+  std::fprintf(stderr, "torvis-batch: %s\n", batch::say("готово").c_str());
   return 0;
 }

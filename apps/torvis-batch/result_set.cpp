@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batch_language.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
 
@@ -17,12 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string reasonOf(int error) {
-  if (error == ENOSPC || error == EDQUOT) return "на диске не осталось места";
+  if (error == ENOSPC || error == EDQUOT) return say("на диске не осталось места");
   return std::strerror(error);
 }
 
 [[noreturn]] void failWith(const std::string& path, const std::string& what, int error) {
-  throw platform::IoError(path, what + ": " + reasonOf(error));
+  throw platform::IoError(path, say(what) + ": " + reasonOf(error));
 }
 
 /// Hidden, and private to this process: runs side by side may write into
@@ -67,7 +68,8 @@ void ResultSet::commit(const std::function<bool(const std::string& name)>& isSta
   }
   for (const fs::path& file : stale)
     if (!fs::remove(file, ec) && ec)
-      throw platform::IoError(file.string(), "не удаётся удалить прежний результат: " + ec.message());
+      throw platform::IoError(file.string(),
+                              say("не удаётся удалить прежний результат: %1", {ec.message()}));
 }
 
 void writeWholeFile(const std::string& path, const std::string& text) {
@@ -101,7 +103,7 @@ void makeFolder(const std::string& folder) {
   for (int attempt = 0; attempt < 5 && !fs::is_directory(folder, ec); ++attempt)
     fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec))
-    throw platform::IoError(folder, "не удаётся создать папку" +
+    throw platform::IoError(folder, say("не удаётся создать папку") +
                                         (ec ? ": " + ec.message() : std::string()));
 }
 

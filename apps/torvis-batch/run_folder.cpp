@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "batch_language.h"
 #include "platform/io_error.h"
 #include "result_set.h"
 
@@ -46,7 +47,7 @@ RunFolder::RunFolder(const std::string& path, const std::string& solversFolder, 
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file(ec) || !isParameterFile(name)) continue;
     fs::copy_file(entry.path(), path_ + name, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw platform::IoError(path_ + name, "не удаётся скопировать: " + ec.message());
+    if (ec) throw platform::IoError(path_ + name, say("не удаётся скопировать: %1", {ec.message()}));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "batch_language.h"
 #include "solver_plugins/fixed_format.h"
 #include "solver_plugins/param_files.h"
 #include "triangulator/mesh_options_file.h"
@@ -43,7 +44,7 @@ double angular(double hz) {
 
 [[noreturn]] void mismatch(const std::string& option, const std::string& solver,
                            const std::string& what) {
-  throw SettingMismatch{"ключ " + option + " " + what + " (решатель задачи: " + solver + ")"};
+  throw SettingMismatch{say("ключ %1 %2 (решатель задачи: %3)", {option, say(what), solver})};
 }
 
 void applyMeshSettings(const RunSettings& s, const fs::path& folder, const std::string& mesher) {
@@ -122,36 +123,37 @@ bool takeSettingValue(const std::string& option, const std::string& value, RunSe
     const auto f1 = colon == std::string::npos ? std::nullopt : number(value.substr(0, colon));
     const auto f2 = colon == std::string::npos ? std::nullopt : number(value.substr(colon + 1));
     if (!f1 || !f2 || *f1 < 0 || *f2 <= *f1)
-      return fail(error, "--range ждёт F1:F2 в герцах, 0 <= F1 < F2, а не \"" + value + "\"");
+      return fail(error, say("--range ждёт F1:F2 в герцах, 0 <= F1 < F2, а не \"%1\"", {value}));
     s.rangeHz = std::make_pair(*f1, *f2);
     return true;
   }
   if (option == "--modes") {
     const auto v = number(value);
     if (!v || *v < 1 || *v > 99999 || *v != std::floor(*v))
-      return fail(error, "--modes ждёт целое число от 1 до 99999, а не \"" + value + "\"");
+      return fail(error, say("--modes ждёт целое число от 1 до 99999, а не \"%1\"", {value}));
     s.modes = static_cast<int>(*v);
     return true;
   }
   const auto v = number(value);
   if (option == "--element-area") {
     if (!v || *v <= 0)
-      return fail(error, "--element-area ждёт положительное число, а не \"" + value + "\"");
+      return fail(error, say("--element-area ждёт положительное число, а не \"%1\"", {value}));
     s.elementArea = *v;
   } else if (option == "--min-angle") {
     if (!v || *v < mesher::kMinAngleLowest || *v > mesher::kMinAngleHighest)
-      return fail(error, "--min-angle ждёт угол в градусах от 1 до 33, а не \"" + value + "\"");
+      return fail(error, say("--min-angle ждёт угол в градусах от 1 до 33, а не \"%1\"", {value}));
     s.minAngle = *v;
   } else if (option == "--frequency") {
     if (!v || *v < 0)
-      return fail(error, "--frequency ждёт частоту в герцах, не меньше 0, а не \"" + value + "\"");
+      return fail(error,
+                  say("--frequency ждёт частоту в герцах, не меньше 0, а не \"%1\"", {value}));
     s.frequencyHz = *v;
   } else if (option == "--shift") {
     if (!v || *v < 0)
-      return fail(error, "--shift ждёт частоту в герцах, не меньше 0, а не \"" + value + "\"");
+      return fail(error, say("--shift ждёт частоту в герцах, не меньше 0, а не \"%1\"", {value}));
     s.shiftHz = *v;
   } else {
-    return fail(error, "неизвестный ключ " + option);
+    return fail(error, say("неизвестный ключ %1 (см. --help)", {option}));
   }
   return true;
 }

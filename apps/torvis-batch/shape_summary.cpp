@@ -1,5 +1,7 @@
 #include "shape_summary.h"
 
+#include "batch_language.h"
+
 namespace batch {
 
 void writeShapeSummary(const model::Object_2D& model, const std::string& fileName,
@@ -8,15 +10,16 @@ void writeShapeSummary(const model::Object_2D& model, const std::string& fileNam
   int areas = 0;
   for (int i = 1; i < model.Areas.Count(); ++i)
     if (const model::SubAreaPoint* a = model.Areas.get(i)) ++(a->IsHole ? holes : areas);
-  out << "Файл: " << fileName << '\n'
-      << "Вершин: " << model.Vertices.Count() - 1 << '\n'
-      << "Рёбер: " << model.Edges.Count() - 1 << '\n'
-      << "Отверстий: " << holes << '\n'
-      << "Областей: " << areas << '\n';
+  out << say("Файл: %1", {fileName}) << '\n'
+      << say("Вершин: %1", {std::to_string(model.Vertices.Count() - 1)}) << '\n'
+      << say("Рёбер: %1", {std::to_string(model.Edges.Count() - 1)}) << '\n'
+      << say("Отверстий: %1", {std::to_string(holes)}) << '\n'
+      << say("Областей: %1", {std::to_string(areas)}) << '\n';
   for (int i = 1; i < model.Areas.Count(); ++i) {
     const model::SubAreaPoint* a = model.Areas.get(i);
     if (a && !a->IsHole)
-      out << "  " << i << ". \"" << a->Name << "\", материал \"" << a->MaterialName << "\"\n";
+      out << "  " << say("%1. \"%2\", материал \"%3\"", {std::to_string(i), a->Name, a->MaterialName})
+          << '\n';
   }
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "batch_language.h"
 #include "result_set.h"
 #include "run_folder.h"
 #include "run_settings.h"
@@ -70,17 +71,17 @@ void checkHeader(const std::vector<std::string>& header, const std::string& file
     return std::find(header.begin(), header.end(), name) != header.end();
   };
   if (!has("model") || !has("task"))
-    throw StudyError{"в заголовке " + file + " нет столбцов model и task"};
+    throw StudyError{say("в заголовке %1 нет столбцов model и task", {file})};
   for (const std::string& column : header)
     if (column != "model" && column != "task" && !isSwitchColumn(column) &&
         !isSettingWithValue("--" + column))
-      throw StudyError{"неизвестный столбец \"" + column + "\" в " + file};
+      throw StudyError{say("неизвестный столбец \"%1\" в %2", {column, file})};
 }
 
 // ---- one row's outcome -----------------------------------------------------
 
 struct RowOutcome {
-  std::string status = "не считалась";
+  std::string status = say("не считалась");
   std::optional<double> maxU, maxV, maxPhi;
   std::vector<double> frequencies;
 };
@@ -95,9 +96,9 @@ std::string shortest(double v) {
 std::string failureReason(const std::string& log) {
   std::string last = lastLines(log, 1);
   while (!last.empty() && last.back() == '\n') last.pop_back();
-  for (const char* prefix : {"torvis-batch: ошибка: ", "torvis-batch: "})
-    if (last.rfind(prefix, 0) == 0) return last.substr(std::string(prefix).size());
-  return last.empty() ? "расчёт не удался" : last;
+  for (const std::string& prefix : {"torvis-batch: " + say("ошибка: "), std::string("torvis-batch: ")})
+    if (last.rfind(prefix, 0) == 0) return last.substr(prefix.size());
+  return last.empty() ? say("расчёт не удался") : last;
 }
 
 /// Column `name` of a CSV file with a header, as numbers.
@@ -192,8 +193,11 @@ pid_t startRow(const Study& study, const StudyRow& row, const BatchArguments& ar
 }
 
 void report(const Study& study, const StudyRow& row, const RowOutcome& outcome, int done) {
-  std::fprintf(stderr, "torvis-batch: строка %d (%s): %s [%d из %zu]\n", row.number,
-               row.model.c_str(), outcome.status.c_str(), done, study.rows.size());
+  const std::string line =
+      say("строка %1 (%2): %3 [%4 из %5]",
+          {std::to_string(row.number), row.model, outcome.status, std::to_string(done),
+           std::to_string(study.rows.size())});
+  std::fprintf(stderr, "torvis-batch: %s\n", line.c_str());
   std::fflush(stderr);
 }
 
@@ -285,8 +289,8 @@ void gather(const Study& study) {
   }
   makeFolder(study.resultsFolder);
   writeWholeFile(study.resultsFolder + kStudyResultsFile, out.str());
-  std::fprintf(stderr, "torvis-batch: записан %s%s\n", study.resultsFolder.c_str(),
-               kStudyResultsFile);
+  const std::string line = say("записан %1", {study.resultsFolder + kStudyResultsFile});
+  std::fprintf(stderr, "torvis-batch: %s\n", line.c_str());
 }
 
 }  // namespace
@@ -333,7 +337,7 @@ std::string csvField(const std::string& text) {
 
 Study readStudy(const std::string& file, const std::string& outFolder) {
   std::ifstream in(file);
-  if (!in) throw StudyError{"нет файла исследования " + file};
+  if (!in) throw StudyError{say("нет файла исследования %1", {file})};
   Study study;
   study.file = fs::absolute(file).lexically_normal().string();
   const fs::path base = fs::path(study.file).parent_path();
@@ -344,7 +348,7 @@ Study readStudy(const std::string& file, const std::string& outFolder) {
           .string();
   if (study.resultsFolder.back() != '/') study.resultsFolder += '/';
   std::string line;
-  if (!std::getline(in, line)) throw StudyError{"файл исследования " + file + " пуст"};
+  if (!std::getline(in, line)) throw StudyError{say("файл исследования %1 пуст", {file})};
   const std::vector<std::string> header = splitCsvLine(line);
   checkHeader(header, file);
   while (std::getline(in, line)) {
@@ -352,7 +356,7 @@ Study readStudy(const std::string& file, const std::string& outFolder) {
     study.rows.push_back(
         rowFrom(header, splitCsvLine(line), static_cast<int>(study.rows.size()) + 1));
   }
-  if (study.rows.empty()) throw StudyError{"в файле исследования " + file + " нет строк"};
+  if (study.rows.empty()) throw StudyError{say("в файле исследования %1 нет строк", {file})};
   return study;
 }
 
@@ -365,8 +369,8 @@ int runStudy(const BatchArguments& arguments, const std::string& batchProgram) {
   std::vector<const StudyRow*> rows;
   if (arguments.row != 0) {
     if (arguments.row > static_cast<int>(study.rows.size()))
-      throw StudyError{"в исследовании " + std::to_string(study.rows.size()) +
-                       " строк, строки " + std::to_string(arguments.row) + " нет"};
+      throw StudyError{say("в исследовании %1 строк, строки %2 нет",
+                           {std::to_string(study.rows.size()), std::to_string(arguments.row)})};
     rows.push_back(&study.rows[static_cast<std::size_t>(arguments.row - 1)]);
   } else {
     for (const StudyRow& row : study.rows) rows.push_back(&row);

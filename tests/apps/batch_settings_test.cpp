@@ -130,6 +130,44 @@ TEST(BatchSettings, EachSettingReachesItsRunAndNotTheInstallation) {
   EXPECT_EQ(snapshot(folder.solvers()), installed) << "a run changed the installation's files";
 }
 
+// The same failure in the user's language: Russian by default and for a
+// Russian locale, English for any other.
+TEST(BatchLanguage, MessagesFollowTheLocale) {
+  REQUIRE_BUILT("torvis-batch", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  const auto run = [&](const std::string& locale, const std::vector<std::string>& arguments) {
+    std::string command = "cd " + test_support::shellQuoted(folder.path().string()) +
+                          " && LC_ALL=" + locale + " ./torvis-batch";
+    for (const std::string& a : arguments) command += " " + test_support::shellQuoted(a);
+    command += " 2>lang.err >lang.out";
+    const int status = std::system(command.c_str());
+    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                          readText(folder.path() / "lang.err") + readText(folder.path() / "lang.out"));
+  };
+  const std::vector<std::string> badModes = {"m.sdo", "--task", "X", "--modes", "2.5"};
+  for (const char* russian : {"C.UTF-8", "ru_RU.UTF-8", "POSIX"}) {
+    const auto [code, text] = run(russian, badModes);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(text.find("--modes ждёт целое число от 1 до 99999, а не \"2.5\""), std::string::npos)
+        << russian << ": " << text;
+  }
+  for (const char* other : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+    const auto [code, text] = run(other, badModes);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(text.find("--modes takes a whole number from 1 to 99999, not \"2.5\""),
+              std::string::npos)
+        << other << ": " << text;
+  }
+  const auto missing = run("en_US.UTF-8", {"none.sdo", "--task", kStaticAxis});
+  EXPECT_EQ(missing.first, 1);
+  EXPECT_NE(missing.second.find("torvis-batch: error: no model file"), std::string::npos)
+      << missing.second;
+  EXPECT_NE(run("en_US.UTF-8", {"--help"}).second.find("computes a model without windows"),
+            std::string::npos);
+  EXPECT_NE(run("ru_RU.UTF-8", {"--help"}).second.find("расчёт модели без окон"),
+            std::string::npos);
+}
+
 TEST(BatchSettings, SettingThatDoesNotFitTheTaskIsACommandLineError) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "examples/disc.sdo");
   const ProgramFolder folder(kDist);

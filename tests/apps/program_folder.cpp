@@ -17,6 +17,9 @@ namespace batch_test {
 namespace fs = std::filesystem;
 
 ProgramFolder::ProgramFolder(const fs::path& distFolder) {
+  // The batch speaks Russian unless the locale names another language; the
+  // tests read its Russian messages whatever the developer's locale is.
+  ::setenv("LC_ALL", "C.UTF-8", 1);
   for (const char* item :
        {"torvis-batch", "torvis_tasks.ini", "Materials.mb", "lib", "solvers", "examples"}) {
     const fs::path source = distFolder / item;
