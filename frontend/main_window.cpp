@@ -42,10 +42,45 @@
 #include "plugin_host/plugin_contract.h"
 #include "plugin_host/postprocessor_launch.h"
 #include "plugin_host/task_registry.h"
-#include "postproc/eigenfrequency_file.h"
 
 namespace frontend {
 namespace {
+
+/// Passes messages on to another sink and counts them: tells whether a
+/// plug-in already told the user about its failure.
+class CountingMessages : public platform::UserMessages {
+ public:
+  explicit CountingMessages(platform::UserMessages& inner) : inner_(inner) {}
+  void show(const std::string& caption, const std::string& text, Icon icon) override {
+    ++shown;
+    inner_.show(caption, text, icon);
+  }
+  bool ask(const std::string& caption, const std::string& text, Buttons buttons) override {
+    ++shown;
+    return inner_.ask(caption, text, buttons);
+  }
+  int shown = 0;
+
+ private:
+  platform::UserMessages& inner_;
+};
+
+/// Installs a counting sink in front of the process-wide one while it lives.
+class CountingSinkScope {
+ public:
+  CountingSinkScope() : previous_(&platform::messageSink()), counting(*previous_) {
+    platform::setMessageSink(&counting);
+  }
+  ~CountingSinkScope() { platform::setMessageSink(previous_); }
+  CountingSinkScope(const CountingSinkScope&) = delete;
+  CountingSinkScope& operator=(const CountingSinkScope&) = delete;
+
+ private:
+  platform::UserMessages* previous_;
+
+ public:
+  CountingMessages counting;
+};
 
 QString u(const char* text) {
   return QString::fromUtf8(text);
@@ -644,10 +679,13 @@ void TMainWindow::compute() {
   results_.removeOldResults();
   bool called = false;
   const auto start = std::chrono::steady_clock::now();
+  int pluginMessages = 0;
   {
     BusyScope busy(busy_, 50);
+    CountingSinkScope sink;
     called =
         runPlugin(plugin_host::kSolverKey, static_cast<int>(plugin_host::PluginEntry::Solve2D));
+    pluginMessages = sink.counting.shown;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -667,8 +705,10 @@ void TMainWindow::compute() {
   redrawAll(false);
   if (!status.ok) {
     statusBar()->showMessage(u("Расчёт не удался: ") + QString::fromStdString(status.message));
-    context_.messages->show(kAppTitle, "Расчёт не удался: " + status.message,
-                            platform::UserMessages::Icon::Error);
+    // A plug-in that failed has said so already; the status bar gives the rest.
+    if (pluginMessages == 0)
+      context_.messages->show(kAppTitle, "Расчёт не удался: " + status.message,
+                              platform::UserMessages::Icon::Error);
     return;
   }
   // The result window shows the chosen quantity at once, as its refresh

@@ -5,31 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QToolButton>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "frontend/edge_properties.h"
 #include "frontend/geometry_tool_windows.h"
 #include "frontend/main_window.h"
 #include "frontend/picture_widget.h"
+#include "frontend/postproc_panel.h"
 #include "frontend/real_spin_box.h"
 #include "frontend/vertex_properties.h"
 #include "frontend/viewport_form.h"
 #include "mouse_replay.h"
-#include "frontend/postproc_panel.h"
 #include "qt_test_app.h"
 #include "tests/support/test_folder.h"
 
@@ -111,9 +108,9 @@ double paletteCoverage(frontend::TViewPortForm* form) {
 }
 
 TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
-  PrivateProgramFolder program(
-      {"meshgen.slv", "planeharm.slv", "planeharm", "postproc"},
-      "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm.slv\nPostprocessor=postproc\nMultiValue=0\n");
+  PrivateProgramFolder program({"meshgen.slv", "planeharm.slv", "planeharm", "postproc"},
+                               "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm."
+                               "slv\nPostprocessor=postproc\nMultiValue=0\n");
   if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
   Session s(program.folder);
   auto& model = s.model;
@@ -133,17 +130,20 @@ TEST(ComputeCommand, MeshThenSolveTheDiscThroughThePlugins) {
   s.window->action(QString::fromUtf8("Вычислить"))->trigger();
   EXPECT_EQ(fs::current_path(), before);
   EXPECT_GT(s.largestDisplacement(), 0.0) << "the electrode load moves the disc";
-  EXPECT_EQ(s.window->resultWindow()->PostProcPanel->EigenList->count(), 0) << "not a multi-value task";
+  EXPECT_EQ(s.window->resultWindow()->PostProcPanel->EigenList->count(), 0)
+      << "not a multi-value task";
   // The result window shows the first quantity right away, in palette colours.
   EXPECT_GT(paletteCoverage(s.window->resultWindow()), 0.03) << "the thin disc section";
-  EXPECT_TRUE(s.window->statusBar()->currentMessage().startsWith(QString::fromUtf8("Расчёт завершён за ")))
+  EXPECT_TRUE(
+      s.window->statusBar()->currentMessage().startsWith(QString::fromUtf8("Расчёт завершён за ")))
       << s.window->statusBar()->currentMessage().toStdString();
 
   // The post-processor's quantities follow the solver's three.
   s.window->action(QString::fromUtf8("Запуск постпроцессора"))->trigger();
   frontend::TPostProcPanel* panel = s.window->resultWindow()->PostProcPanel;
   QStringList names;
-  for (int i = 0; i < panel->TargetValue->count(); ++i) names << panel->TargetValue->item(i)->text();
+  for (int i = 0; i < panel->TargetValue->count(); ++i)
+    names << panel->TargetValue->item(i)->text();
   ASSERT_GE(names.size(), 6) << names.join(",").toStdString();
   EXPECT_EQ(names.mid(0, 3), (QStringList{"U", "V", "Phi"}));
   for (const char* q : {"Sxx", "Txx", "Ey", "Dy", "Ti", "Emelast", "khom"})
@@ -192,7 +192,8 @@ void drawTheDisc(Session& s) {
   view.View = frontend::ViewParams{5e-5L, 5e-5L, -5e-4L, 1.5e-3L, 0, 0};
   const MouseReplay mouse{w->geometryWindow()->picture()};
   w->action(QString::fromUtf8("Ломаная"))->trigger();
-  for (auto [x, y] : {std::pair{10, 30}, {210, 30}, {210, 10}, {10, 10}, {10, 30}}) mouse.click(x, y);
+  for (auto [x, y] : {std::pair{10, 30}, {210, 30}, {210, 10}, {10, 10}, {10, 30}})
+    mouse.click(x, y);
   mouse.click(10, 30, Qt::RightButton);
   ASSERT_EQ(s.model.Vertices.Count(), 5);
   ASSERT_EQ(s.model.Edges.Count(), 5);
@@ -237,7 +238,8 @@ void drawTheDisc(Session& s) {
   areas->ToolPanel->AddArea->click();
   MouseReplay{areas->picture()}.click(110, 20);
   ASSERT_EQ(s.model.Areas.Count(), 2);
-  areas->ToolPanel->AreaMaterialName->setCurrentIndex(areas->ToolPanel->AreaMaterialName->findText("PZT-4"));
+  areas->ToolPanel->AreaMaterialName->setCurrentIndex(
+      areas->ToolPanel->AreaMaterialName->findText("PZT-4"));
   areas->ToolPanel->MaxArea->setValue(0);  // the mesh options' element size, as in the file
 }
 
@@ -256,8 +258,7 @@ TEST(ComputeCommand, TheDiscDrawnWithTheMouseComputesAsTheShippedExample) {
   ASSERT_EQ(drawn.size(), shipped.size());
   ASSERT_GT(drawn.size(), 4u);
   double largest = 0;
-  for (const auto& n : shipped)
-    largest = std::max({largest, std::abs(n.u), std::abs(n.v)});
+  for (const auto& n : shipped) largest = std::max({largest, std::abs(n.u), std::abs(n.v)});
   ASSERT_GT(largest, 0);
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     EXPECT_EQ(drawn[i].x, shipped[i].x) << "node " << i + 1;
@@ -270,9 +271,9 @@ TEST(ComputeCommand, TheDiscDrawnWithTheMouseComputesAsTheShippedExample) {
 }
 
 TEST(ComputeCommand, EigenfrequenciesFillTheListAndPickModes) {
-  PrivateProgramFolder program(
-      {"meshgen.slv", "planemodes.slv", "modes_plane", "postproc"},
-      "[Modes]\nTriangulator=meshgen.slv\nSolver=planemodes.slv\nPostprocessor=postproc\nMultiValue=1\n");
+  PrivateProgramFolder program({"meshgen.slv", "planemodes.slv", "modes_plane", "postproc"},
+                               "[Modes]\nTriangulator=meshgen.slv\nSolver=planemodes."
+                               "slv\nPostprocessor=postproc\nMultiValue=1\n");
   if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
   // The eigenvalue request as the solver's options window writes it: three
   // eigenvalues nearest to the shift 0, with their vectors.
@@ -319,6 +320,36 @@ TEST(ComputeCommand, EigenfrequenciesFillTheListAndPickModes) {
   EXPECT_GT(strain1, 0.0);
   EXPECT_NE(strain1, strain2);
   for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
+}
+
+}  // namespace
+
+namespace {
+
+// A solver program that writes zero results for many nodes and a run log
+// reporting a failed factorisation: the plug-in reads the values without
+// complaint, the run's files say it failed.
+TEST(ComputeCommand, AFailedSolutionIsReportedAndNotDrawn) {
+  PrivateProgramFolder program(
+      {"meshgen.slv", "planeharm.slv", "planeharm"},
+      "[Plane]\nTriangulator=meshgen.slv\nSolver=planeharm.slv\nPostprocessor=\nMultiValue=0\n");
+  if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
+  const fs::path solver = program.folder / "solvers" / "planeharm";
+  fs::remove(solver);
+  test_support::writeScript(
+      solver,
+      "for i in $(seq 1 20000); do echo \"$i 0.0 0.0 0.0\"; done > DEFORM.TXT\n"
+      "printf 'IFLAG 1\\n' > REZULT1.TXT");
+  Session s(program.folder);
+  ASSERT_TRUE(s.loadDisc());
+  s.window->action(QString::fromUtf8("Генерация разбиения"))->trigger();
+  s.window->action(QString::fromUtf8("Вычислить"))->trigger();
+  const QString status = s.window->statusBar()->currentMessage();
+  EXPECT_TRUE(status.startsWith(QString::fromUtf8("Расчёт не удался: "))) << status.toStdString();
+  EXPECT_TRUE(status.contains("IFLAG 1")) << status.toStdString();
+  ASSERT_EQ(s.messages.entries.size(), 1u) << "one message: the plug-in said nothing";
+  EXPECT_NE(s.messages.entries[0].text.find("IFLAG 1"), std::string::npos);
+  EXPECT_EQ(paletteCoverage(s.window->resultWindow()), 0.0) << "no field of a failed run";
 }
 
 }  // namespace
