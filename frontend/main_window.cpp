@@ -440,6 +440,7 @@ void TMainWindow::createViewPorts() {
   setUnits(units_->currentIndex());
   mdi_->tileSubWindows();
   history_.reset(*context_.model);
+  updateHistoryActions();
 }
 
 void TMainWindow::createToolWindows() {
@@ -562,6 +563,7 @@ void TMainWindow::newTask() {
   context_.model->clear();
   modelReplaced();
   history_.reset(*context_.model);
+  updateHistoryActions();
   setWindowTitle(u(kAppTitle));
   if (comment_) comment_->reload();
   if (result_) result_->PostProcPanel->EigenList->clear();
@@ -587,6 +589,7 @@ bool TMainWindow::loadFile(const QString& path) {
   // The title names the file only when it was read whole.
   setWindowTitle(ok ? u(kAppTitle) + " - " + QFileInfo(path).fileName() : u(kAppTitle));
   history_.reset(*context_.model);
+  updateHistoryActions();
   return ok;
 }
 
@@ -838,14 +841,21 @@ void TMainWindow::deleteObjects() {
 
 void TMainWindow::undo() {
   if (history_.undo(*context_.model)) modelReplaced();
+  updateHistoryActions();
 }
 
 void TMainWindow::redo() {
   if (history_.redo(*context_.model)) modelReplaced();
+  updateHistoryActions();
+}
+
+void TMainWindow::updateHistoryActions() {
+  action(u("Отменить"))->setEnabled(history_.canUndo());
+  action(u("Повторить"))->setEnabled(history_.canRedo());
 }
 
 void TMainWindow::editFinished() {
-  history_.commit(*context_.model);
+  if (history_.commit(*context_.model)) updateHistoryActions();
 }
 
 void TMainWindow::modelReplaced() {

@@ -174,6 +174,8 @@ class TMainWindow : public QMainWindow {
   /// After the lists were replaced (undo, redo, delete, new model): no pick
   /// is kept, the property windows close and every window shows the lists.
   void modelReplaced();
+  /// "Отменить" and "Повторить" are enabled while there is a step to take.
+  void updateHistoryActions();
   bool runPlugin(const char* key, int entry);
   void setPluginCommandsEnabled(bool on);
   std::optional<FileDialogAnswer> askFile(const FileDialogRequest& request);

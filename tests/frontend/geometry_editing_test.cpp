@@ -532,6 +532,8 @@ TEST(GeometryEditing, UndoAndRedoEveryKindOfEdit) {
   Editing p("undo");
   auto lists = [&p] { return frontend::takeSnapshot(p.model); };
   std::vector<frontend::GeometrySnapshot> states{lists()};
+  EXPECT_FALSE(p.act("Отменить")->isEnabled());
+  EXPECT_FALSE(p.act("Повторить")->isEnabled());
   p.act("Прямоугольник")->trigger();
   p.drag(10, 10, 60, 40);
   states.push_back(lists());
@@ -569,6 +571,8 @@ TEST(GeometryEditing, UndoAndRedoEveryKindOfEdit) {
     p.act("Отменить")->trigger();
     EXPECT_TRUE(lists() == states[i - 1]) << "undo back to state " << i - 1;
   }
+  EXPECT_FALSE(p.act("Отменить")->isEnabled());
+  EXPECT_TRUE(p.act("Повторить")->isEnabled());
   p.act("Отменить")->trigger();
   EXPECT_TRUE(lists() == states[0]) << "nothing before the start";
   for (std::size_t i = 1; i < states.size(); ++i) {
