@@ -12,6 +12,9 @@
 namespace frontend {
 namespace {
 
+/// Relative spread of nodal values below which a field counts as constant.
+constexpr double kRoundingSpread = 1e-9;
+
 constexpr int kRamp[16] = {14,  31,  46,  63,  78,  95,  110, 127,
                            142, 159, 174, 191, 206, 223, 238, 255};
 
@@ -302,6 +305,10 @@ void ResultRenderer::RenderField(ViewPort& view, int slot, bool deformed) {
     if (!(v >= lo)) lo = v, minNode = i;
     if (v > hi) hi = v, maxNode = i;
   }
+  // Values that differ only by rounding (a uniform stress computed at every
+  // node) are one value: spread over 64 bands their noise would look like a
+  // strong gradient.
+  if (hi - lo <= kRoundingSpread * std::max(std::fabs(lo), std::fabs(hi))) lo = hi;
   Palette.BuildPalette(lo, hi);
   if (m->Elements.Count() < 2) return;
   if (Progress.start) Progress.start(m->Elements.Count() - 1);

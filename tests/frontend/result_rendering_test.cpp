@@ -246,6 +246,21 @@ TEST(RenderField, PaintsTheLinearFieldAndMarksTheExtremes) {
   EXPECT_EQ(renderer.ScaleImage.size(), renderer.ScaleSize);
 }
 
+TEST(RenderField, AFieldUniformUpToRoundingIsPaintedAsConstant) {
+  MeshScene s = square();
+  s.view.View.OffsetX = s.view.View.OffsetY = -10;
+  s.view.View.OriginY = 100;
+  s.setSlot(4, [](double x, double) { return 1e6 * (1 + 1e-13 * x); });
+  ResultRenderer renderer;
+  renderer.RenderField(s.view, 4, false);
+  for (const int mx : {20, 50, 80})
+    EXPECT_EQ(pixelAt(s.picture.image, 10 + mx, 60), rgb(0, 0, 142)) << mx;
+  // A real variation of one part in a million is drawn across the bands.
+  s.setSlot(4, [](double x, double) { return 1e6 * (1 + 1e-6 * x); });
+  renderer.RenderField(s.view, 4, false);
+  EXPECT_NE(pixelAt(s.picture.image, 30, 60), pixelAt(s.picture.image, 100, 60));
+}
+
 TEST(ResultsRedraw, FieldOnlyOnRequestAndDeformedMeshWhenAsked) {
   MeshScene s = square();
   s.view.View.OffsetX = s.view.View.OffsetY = -10;
