@@ -50,6 +50,7 @@ std::string thisProgram() {
 }
 
 int study(batch::BatchArguments arguments) {
+  platform::installTerminationHandlers();
   arguments.materialsFile = absolute(arguments.materialsFile);
   try {
     return batch::runStudy(arguments, thisProgram());

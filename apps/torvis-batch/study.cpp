@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <thread>
 
 #include "batch_language.h"
+#include "platform/termination.h"
 #include "result_set.h"
 #include "run_folder.h"
 #include "run_settings.h"
@@ -201,6 +205,27 @@ void report(const Study& study, const StudyRow& row, const RowOutcome& outcome, 
   std::fflush(stderr);
 }
 
+/// Waits for a row's process to end. A termination signal meanwhile is
+/// passed on to every running row (each ends its solver program), the rows
+/// are waited for, and the study ends by that signal.
+pid_t waitForRow(const std::map<pid_t, const StudyRow*>& running, int& status) {
+  const platform::ChildWaitScope waiting;
+  for (;;) {
+    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+    if (pid != 0) return pid;
+    if (const int signal = platform::terminationSignal()) {
+      for (const auto& [row, unused] : running) ::kill(row, SIGTERM);
+      for (const auto& [row, unused] : running)
+        while (::waitpid(row, &status, 0) < 0 && errno == EINTR) {
+        }
+      std::fprintf(stderr, "torvis-batch: %s\n",
+                   say("прервано сигналом %1", {std::to_string(signal)}).c_str());
+      platform::endBySignal(signal);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 /// Runs `rows` on up to `jobs` processes at once; returns how many failed.
 int runRows(const Study& study, const std::vector<const StudyRow*>& rows, int jobs,
             const BatchArguments& arguments, const std::string& batchProgram) {
@@ -224,7 +249,7 @@ int runRows(const Study& study, const std::vector<const StudyRow*>& rows, int jo
     }
     if (running.empty()) continue;
     int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, 0);
+    const pid_t pid = waitForRow(running, status);
     if (pid < 0) break;
     const auto it = running.find(pid);
     if (it == running.end()) continue;

@@ -107,6 +107,39 @@ INSTANTIATE_TEST_SUITE_P(Folders, BatchTermination,
                                            TerminationCase{"private", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BatchTermination, SigtermToAStudyEndsItsRowsAndTheirSolverPrograms) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  pinStaticParameters(folder);
+  const fs::path pids = folder.path() / "solver.pids";
+  const fs::path program = folder.solvers() / "static_axis";
+  fs::remove(program);
+  writeText(program, "#!/bin/sh\necho $$ >> '" + pids.string() + "'\nsleep 300\n");
+  fs::permissions(program, fs::perms::owner_all);
+  writeText(folder.path() / "two.csv", "model,task\nexamples/disc.sdo," + kStaticAxis +
+                                           "\nexamples/disc.sdo," + kStaticAxis + "\n");
+
+  const pid_t study = folder.start({"--study", "two.csv", "--jobs", "2"}, "study.err");
+  ASSERT_GT(study, 0);
+  // Both rows' solver programs run.
+  std::vector<pid_t> solvers;
+  for (int wait = 0; wait < 6000 && solvers.size() < 2; ++wait) {
+    std::this_thread::sleep_for(20ms);
+    solvers.clear();
+    std::ifstream in(pids);
+    for (pid_t pid = 0; in >> pid;) solvers.push_back(pid);
+  }
+  ASSERT_EQ(solvers.size(), 2u) << readText(folder.path() / "study.err");
+
+  ASSERT_EQ(::kill(study, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(study, &status, 0), study);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  for (pid_t pid : solvers) EXPECT_TRUE(processEnded(pid)) << "a row's solver program is left";
+  EXPECT_NE(readText(folder.path() / "study.err").find("прервано сигналом 15"), std::string::npos);
+}
+
 /// A file system of `size` mounted at `where` for the test's lifetime.
 class SmallDisk {
  public:
