@@ -17,10 +17,22 @@ int elementEquations(const Mesh& mesh, int t, const MaterialInput& material,
   return count;
 }
 
-void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
-              const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
-              const std::vector<int>& INVP, Geometry geometry, EnvelopeMatrix& K,
-              EnvelopeMatrix& M) {
+namespace {
+
+double& entry(EnvelopeMatrix& a, int i, int j) {
+  return a.at(i, j);
+}
+
+double& entry(SparseSymmetricMatrix& a, int i, int j) {
+  double* v = a.find(i, j);
+  assert(v);
+  return *v;
+}
+
+template <class Matrix>
+void assembleInto(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+                  const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+                  const std::vector<int>& INVP, Geometry geometry, Matrix& K, Matrix& M) {
   ElementMatrices em;
   int eq[18];
   for (int t = 0; t < mesh.NELEM; ++t) {
@@ -43,12 +55,28 @@ void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
           K.DIAG[I] += em.K[a][b];
           M.DIAG[I] += em.M[a][b];
         } else if (J < I) {
-          K.at(I, J) += em.K[a][b];
-          M.at(I, J) += em.M[a][b];
+          entry(K, I, J) += em.K[a][b];
+          entry(M, I, J) += em.M[a][b];
         }
       }
     }
   }
+}
+
+}  // namespace
+
+void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+              const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+              const std::vector<int>& INVP, Geometry geometry, EnvelopeMatrix& K,
+              EnvelopeMatrix& M) {
+  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, K, M);
+}
+
+void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+              const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+              const std::vector<int>& INVP, Geometry geometry, SparseSymmetricMatrix& K,
+              SparseSymmetricMatrix& M) {
+  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, K, M);
 }
 
 }  // namespace fem

@@ -1,5 +1,6 @@
 #pragma once
-// Assembly of the global stiffness and mass matrices in envelope storage.
+// Assembly of the global stiffness and mass matrices in envelope or sparse
+// storage.
 //
 // For each triangle in file order the six nodes are taken counter-clockwise
 // (triangleNodes), the element's equations are the node's DOFs of the kinds
@@ -11,6 +12,7 @@
 #include "fem/envelope.h"
 #include "fem/material_reduction.h"
 #include "fem/mesh.h"
+#include "fem/sparse_matrix.h"
 
 namespace fem {
 
@@ -25,5 +27,10 @@ void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
               const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
               const std::vector<int>& INVP, Geometry geometry, EnvelopeMatrix& K,
               EnvelopeMatrix& M);
+/// The same into sparse storage (the pattern of the DOF adjacency).
+void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+              const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+              const std::vector<int>& INVP, Geometry geometry, SparseSymmetricMatrix& K,
+              SparseSymmetricMatrix& M);
 
 }  // namespace fem

@@ -20,34 +20,96 @@ constexpr double kGaussPoints[6] = {-0.93246951, -0.66120939, -0.23861919,
 constexpr double kGaussWeights[6] = {0.1713245,  0.36076158, 0.46791394,
                                      0.46791394, 0.36076158, 0.1713245};
 
-/// Working state of one BAUND run.
-class Baund {
+/// (a, b) := (c*a + s*b, -s*a + c*b): one pair of entries of rows (or
+/// columns) q and q+1 turned into the local frame.
+void turn(double& a, double& b, double c, double s) {
+  const double na = c * a + s * b, nb = -s * a + c * b;
+  a = na;
+  b = nb;
+}
+
+/// The 2 x 2 diagonal block [a b; b d] of the pair turned into the frame.
+void turnDiagonalBlock(double& a, double& b, double& d, double c, double s) {
+  const double a0 = a, b0 = b, d0 = d;
+  a = c * c * a0 + 2 * c * s * b0 + s * s * d0;
+  d = s * s * a0 - 2 * c * s * b0 + c * c * d0;
+  b = -c * s * a0 + (c * c - s * s) * b0 + c * s * d0;
+}
+
+/// The matrix operations of BAUND on envelope storage. Local supports and
+/// electrodes may widen the envelope; the widened envelope must fit in the
+/// capacity of the memory scheme.
+class EnvelopeStore {
  public:
-  Baund(const BoundaryInput& in, EnvelopeMatrix& A, std::vector<double>& rhs)
-      : in_(in), A_(A), rhs_(rhs) {
-    const int n = A.NEQNS;
-    fixed_.assign(n, 0);
-    prescribed_.assign(n, false);
-    prescribedValue_.assign(n, 0.0);
-    load_.assign(n, 0.0);
-    rotatedIndex_.assign(n, -1);
+  EnvelopeStore(EnvelopeMatrix& A, long long capacity, int KENV)
+      : A_(A), capacity_(capacity), KENV_(KENV) {
     updateReach();
   }
 
-  BoundaryOutput run() {
-    edgeConditions();
-    nodeConditions();
-    applyLoads();
-    electrodes();
-    BoundaryOutput out;
-    out.rotated = rotated_;
-    out.FIXED = fixed_;
-    return out;
+  int n() const { return A_.NEQNS; }
+  double& diag(int q) { return A_.DIAG[q]; }
+
+  /// Applies f(row, entry) to every off-diagonal entry of column q below
+  /// the diagonal and of row q left of it.
+  template <class F>
+  void forColumn(int q, F f) {
+    for (int j = A_.first(q); j < q; ++j) f(j, A_.at(q, j));
+    for (int r = q + 1; r <= reach_[q]; ++r)
+      if (A_.first(r) <= q) f(r, A_.at(r, q));
+  }
+
+  /// Replaces rows and columns q, q+1 by e_n = c*e_q + s*e_q+1,
+  /// e_t = -s*e_q + c*e_q+1.
+  void rotate(int q, double c, double s) {
+    // Rows q and q+1 must start at the same column and every row that
+    // meets column q+1 must also meet column q. The u and v equations of a
+    // node share their neighbours, so this rarely needs a wider envelope;
+    // the full rebuild is made only when it does.
+    const int f = std::min(A_.first(q), A_.first(q + 1));
+    bool grow = A_.first(q) > f || A_.first(q + 1) > f;
+    for (int r = q + 2; r <= reach_[q + 1] && !grow; ++r) grow = A_.first(r) == q + 1;
+    if (grow) {
+      std::vector<int> first(A_.NEQNS);
+      for (int i = 0; i < A_.NEQNS; ++i) first[i] = A_.first(i);
+      first[q] = first[q + 1] = f;
+      for (int r = q + 2; r <= reach_[q + 1]; ++r)
+        if (first[r] == q + 1) first[r] = q;
+      widen(first);
+    }
+    for (int j = A_.first(q); j < q; ++j) turn(A_.at(q, j), A_.at(q + 1, j), c, s);
+    for (int r = q + 2; r <= reach_[q]; ++r) {
+      if (A_.first(r) > q) continue;
+      turn(A_.at(r, q), A_.at(r, q + 1), c, s);
+    }
+    turnDiagonalBlock(A_.DIAG[q], A_.at(q + 1, q), A_.DIAG[q + 1], c, s);
+  }
+
+  /// Stores each (master, column) as the master's row and column (the
+  /// column's own entry on the diagonal), widening the envelope once.
+  void storeColumns(const std::vector<std::pair<int, const std::vector<double>*>>& masters) {
+    const int n = A_.NEQNS;
+    std::vector<int> first(n);
+    for (int i = 0; i < n; ++i) first[i] = A_.first(i);
+    bool grow = false;
+    for (const auto& [m, column] : masters) {
+      for (int j = 0; j < m; ++j)
+        if ((*column)[j] != 0.0) {
+          if (j < first[m]) first[m] = j, grow = true;
+          break;
+        }
+      for (int r = m + 1; r < n; ++r)
+        if ((*column)[r] != 0.0 && first[r] > m) first[r] = m, grow = true;
+    }
+    if (grow) widen(first);
+    for (const auto& [m, column] : masters) {
+      A_.DIAG[m] = (*column)[m];
+      for (int j = A_.first(m); j < m; ++j) A_.at(m, j) = (*column)[j];
+      for (int r = m + 1; r < n; ++r)
+        if (A_.first(r) <= m) A_.at(r, m) = (*column)[r];
+    }
   }
 
  private:
-  // --- envelope helpers -------------------------------------------------
-
   /// reach_[c]: last row whose envelope reaches column c (or c itself).
   void updateReach() {
     const int n = A_.NEQNS;
@@ -65,11 +127,11 @@ class Baund {
     const int n = A_.NEQNS;
     std::vector<long long> xenv(n + 1, 0);
     for (int i = 0; i < n; ++i) xenv[i + 1] = xenv[i] + (i - std::min(first[i], A_.first(i)));
-    if (xenv[n] > in_.capacity)
+    if (xenv[n] > capacity_)
       throw InputError("DATA1.TXT", 2,
                        "the supports in local frames and the electrodes widen the envelope to " +
                            std::to_string(xenv[n]) + " entries, more than memory scheme " +
-                           std::to_string(in_.KENV) + " allows (" + std::to_string(in_.capacity) +
+                           std::to_string(KENV_) + " allows (" + std::to_string(capacity_) +
                            "); raise the memory scheme");
     std::vector<double> env(static_cast<std::size_t>(xenv[n]), 0.0);
     for (int i = 0; i < n; ++i) {
@@ -81,22 +143,102 @@ class Baund {
     updateReach();
   }
 
-  /// Applies f(row, entry) to every off-diagonal entry of column q below
-  /// the diagonal and of row q left of it.
+  EnvelopeMatrix& A_;
+  long long capacity_;
+  int KENV_;
+  std::vector<int> reach_;
+};
+
+/// The same operations on sparse storage: rows and columns are the stored
+/// entries; a master row that collects new couplings gains them in the
+/// pattern.
+class SparseStore {
+ public:
+  explicit SparseStore(SparseSymmetricMatrix& A) : A_(A) { A_.buildColumns(); }
+
+  int n() const { return A_.NEQNS; }
+  double& diag(int q) { return A_.DIAG[q]; }
+
   template <class F>
   void forColumn(int q, F f) {
-    for (int j = A_.first(q); j < q; ++j) f(j, A_.at(q, j));
-    for (int r = q + 1; r <= reach_[q]; ++r)
-      if (A_.first(r) <= q) f(r, A_.at(r, q));
+    for (long long k = A_.rowStart[q]; k < A_.rowStart[q + 1]; ++k) f(A_.col[k], A_.val[k]);
+    for (long long k = A_.columnStart[q]; k < A_.columnStart[q + 1]; ++k)
+      f(A_.columnRow[k], A_.val[A_.columnEntry[k]]);
   }
 
+  void rotate(int q, double c, double s) {
+    // The two equations of a node share their neighbours; any entry one of
+    // them lacks is added first.
+    std::vector<std::pair<int, int>> missing;
+    if (!A_.find(q + 1, q)) missing.emplace_back(q + 1, q);
+    for (int e : {q, q + 1}) {
+      const int other = e == q ? q + 1 : q;
+      forColumn(e, [&](int j, double&) {
+        if (j == other) return;
+        const std::pair<int, int> at = j < other ? std::make_pair(other, j) : std::make_pair(j, other);
+        if (!A_.find(at.first, at.second)) missing.push_back(at);
+      });
+    }
+    if (!missing.empty()) A_.addEntries(std::move(missing));
+    for (long long k = A_.rowStart[q]; k < A_.rowStart[q + 1]; ++k)
+      turn(A_.val[k], *A_.find(q + 1, A_.col[k]), c, s);
+    for (long long k = A_.columnStart[q]; k < A_.columnStart[q + 1]; ++k) {
+      const int r = A_.columnRow[k];
+      if (r == q + 1) continue;
+      turn(A_.val[A_.columnEntry[k]], *A_.find(r, q + 1), c, s);
+    }
+    turnDiagonalBlock(A_.DIAG[q], *A_.find(q + 1, q), A_.DIAG[q + 1], c, s);
+  }
+
+  void storeColumns(const std::vector<std::pair<int, const std::vector<double>*>>& masters) {
+    std::vector<std::pair<int, int>> entries;
+    for (const auto& [m, column] : masters)
+      for (int j = 0; j < A_.NEQNS; ++j)
+        if (j != m && (*column)[j] != 0.0) entries.push_back(j < m ? std::make_pair(m, j) : std::make_pair(j, m));
+    A_.addEntries(std::move(entries));
+    for (const auto& [m, column] : masters) {
+      A_.DIAG[m] = (*column)[m];
+      forColumn(m, [&](int j, double& a) { a = (*column)[j]; });
+    }
+  }
+
+ private:
+  SparseSymmetricMatrix& A_;
+};
+
+/// Working state of one BAUND run on the matrix operations of `Store`.
+template <class Store>
+class Baund {
+ public:
+  Baund(const BoundaryInput& in, Store& A, std::vector<double>& rhs)
+      : in_(in), A_(A), rhs_(rhs) {
+    const int n = A.n();
+    fixed_.assign(n, 0);
+    prescribed_.assign(n, false);
+    prescribedValue_.assign(n, 0.0);
+    load_.assign(n, 0.0);
+    rotatedIndex_.assign(n, -1);
+  }
+
+  BoundaryOutput run() {
+    edgeConditions();
+    nodeConditions();
+    applyLoads();
+    electrodes();
+    BoundaryOutput out;
+    out.rotated = rotated_;
+    out.FIXED = fixed_;
+    return out;
+  }
+
+ private:
   // --- fixing -----------------------------------------------------------
 
   void fix(int q, double w) {
     auto it = savedColumns_.find(q);
     if (it == savedColumns_.end()) {
       std::vector<std::pair<int, double>> column;
-      forColumn(q, [&](int j, double& a) {
+      A_.forColumn(q, [&](int j, double& a) {
         if (a != 0.0) column.emplace_back(j, a);
         a = 0.0;
       });
@@ -109,47 +251,14 @@ class Baund {
       if (!prescribed_[j]) rhs_[j] -= a * delta;
     prescribed_[q] = true;
     prescribedValue_[q] = w;
-    rhs_[q] = A_.DIAG[q] * w;
+    rhs_[q] = A_.diag(q) * w;
   }
 
   // --- rotation into a local frame ----------------------------------------
 
   void rotate(int q, double c, double s) {
     if (rotatedIndex_[q] >= 0) return;
-    // Rows q and q+1 must start at the same column and every row that
-    // meets column q+1 must also meet column q. The u and v equations of a
-    // node share their neighbours, so this rarely needs a wider envelope;
-    // the full rebuild is made only when it does.
-    const int f = std::min(A_.first(q), A_.first(q + 1));
-    bool grow = A_.first(q) > f || A_.first(q + 1) > f;
-    for (int r = q + 2; r <= reach_[q + 1] && !grow; ++r) grow = A_.first(r) == q + 1;
-    if (grow) {
-      std::vector<int> first(A_.NEQNS);
-      for (int i = 0; i < A_.NEQNS; ++i) first[i] = A_.first(i);
-      first[q] = first[q + 1] = f;
-      for (int r = q + 2; r <= reach_[q + 1]; ++r)
-        if (first[r] == q + 1) first[r] = q;
-      widen(first);
-    }
-    for (int j = A_.first(q); j < q; ++j) {
-      double& a = A_.at(q, j);
-      double& b = A_.at(q + 1, j);
-      const double na = c * a + s * b, nb = -s * a + c * b;
-      a = na;
-      b = nb;
-    }
-    for (int r = q + 2; r <= reach_[q]; ++r) {
-      if (A_.first(r) > q) continue;
-      double& a = A_.at(r, q);
-      double& b = A_.at(r, q + 1);
-      const double na = c * a + s * b, nb = -s * a + c * b;
-      a = na;
-      b = nb;
-    }
-    const double a = A_.DIAG[q], b = A_.at(q + 1, q), d = A_.DIAG[q + 1];
-    A_.DIAG[q] = c * c * a + 2 * c * s * b + s * s * d;
-    A_.DIAG[q + 1] = s * s * a - 2 * c * s * b + c * c * d;
-    A_.at(q + 1, q) = -c * s * a + (c * c - s * s) * b + c * s * d;
+    A_.rotate(q, c, s);
     const double rq = rhs_[q], rq1 = rhs_[q + 1];
     rhs_[q] = c * rq + s * rq1;
     rhs_[q + 1] = -s * rq + c * rq1;
@@ -352,7 +461,7 @@ class Baund {
   }
 
   void applyLoads() {
-    const int n = A_.NEQNS;
+    const int n = A_.n();
     for (int j = 0; j < n; ++j)
       if (fixed_[j] == 0 && load_[j] != 0.0) rhs_[j] += load_[j];
     for (const RotatedSupport& r : rotated_) {
@@ -382,7 +491,7 @@ class Baund {
     sumMemberColumns(groups);
     // Clear the members' rows and columns off the diagonal.
     for (const Group& g : groups)
-      for (int q : g.members) forColumn(q, [](int, double& a) { a = 0.0; });
+      for (int q : g.members) A_.forColumn(q, [](int, double& a) { a = 0.0; });
     for (std::size_t gi = 0; gi < groups.size(); ++gi) foldIntoMaster(groups, gi);
     storeMasters(groups);
   }
@@ -434,7 +543,7 @@ class Baund {
   /// side's node a when that is a member, else the first member) and sums
   /// the members' columns, taken before any member is cleared.
   void sumMemberColumns(std::vector<Group>& groups) {
-    const int n = A_.NEQNS;
+    const int n = A_.n();
     std::vector<int> groupOf(n, -1);
     for (std::size_t gi = 0; gi < groups.size(); ++gi)
       for (int q : groups[gi].members) groupOf[q] = static_cast<int>(gi);
@@ -446,8 +555,8 @@ class Baund {
                      : g.members.front();
       g.column.assign(n, 0.0);
       for (int q : g.members) {
-        g.column[q] += A_.DIAG[q];
-        forColumn(q, [&](int j, double& a) { g.column[j] += a; });
+        g.column[q] += A_.diag(q);
+        A_.forColumn(q, [&](int j, double& a) { g.column[j] += a; });
       }
     }
   }
@@ -470,49 +579,28 @@ class Baund {
     }
     for (int q : g.members) {
       if (q == g.master) continue;
-      g.column[g.master] += g.column[q] + A_.DIAG[q];
-      g.column[q] = -A_.DIAG[q];
+      g.column[g.master] += g.column[q] + A_.diag(q);
+      g.column[q] = -A_.diag(q);
     }
   }
 
-  /// Widens the master rows and the rows that meet a master column, then
-  /// stores each summed column as row and column of its master.
+  /// Stores each summed column as row and column of its master.
   void storeMasters(const std::vector<Group>& groups) {
-    const int n = A_.NEQNS;
-    std::vector<int> first(n);
-    for (int i = 0; i < n; ++i) first[i] = A_.first(i);
-    bool grow = false;
-    for (const Group& g : groups) {
-      if (g.members.empty()) continue;
-      const int m = g.master;
-      for (int j = 0; j < m; ++j)
-        if (g.column[j] != 0.0) {
-          if (j < first[m]) first[m] = j, grow = true;
-          break;
-        }
-      for (int r = m + 1; r < n; ++r)
-        if (g.column[r] != 0.0 && first[r] > m) first[r] = m, grow = true;
-    }
-    if (grow) widen(first);
-    for (const Group& g : groups) {
-      if (g.members.empty()) continue;
-      const int m = g.master;
-      A_.DIAG[m] = g.column[m];
-      for (int j = A_.first(m); j < m; ++j) A_.at(m, j) = g.column[j];
-      for (int r = m + 1; r < n; ++r)
-        if (A_.first(r) <= m) A_.at(r, m) = g.column[r];
-      rhs_[m] = g.value;
-    }
+    std::vector<std::pair<int, const std::vector<double>*>> masters;
+    for (const Group& g : groups)
+      if (!g.members.empty()) masters.emplace_back(g.master, &g.column);
+    A_.storeColumns(masters);
+    for (const Group& g : groups)
+      if (!g.members.empty()) rhs_[g.master] = g.value;
   }
 
   const BoundaryInput& in_;
-  EnvelopeMatrix& A_;
+  Store& A_;
   std::vector<double>& rhs_;
   std::vector<int> fixed_;
   std::vector<char> prescribed_;
   std::vector<double> prescribedValue_;
   std::vector<double> load_;
-  std::vector<int> reach_;
   std::vector<int> rotatedIndex_;
   std::vector<RotatedSupport> rotated_;
   std::unordered_map<int, std::vector<std::pair<int, double>>> savedColumns_;
@@ -570,7 +658,15 @@ std::vector<std::array<double, 2>> edgePositions(const Mesh& mesh, const Conditi
 
 BoundaryOutput applyBoundaryConditions(const BoundaryInput& in, EnvelopeMatrix& A,
                                        std::vector<double>& RHS) {
-  Baund baund(in, A, RHS);
+  EnvelopeStore store(A, in.capacity, in.KENV);
+  Baund<EnvelopeStore> baund(in, store, RHS);
+  return baund.run();
+}
+
+BoundaryOutput applyBoundaryConditions(const BoundaryInput& in, SparseSymmetricMatrix& A,
+                                       std::vector<double>& RHS) {
+  SparseStore store(A);
+  Baund<SparseStore> baund(in, store, RHS);
   return baund.run();
 }
 

@@ -28,6 +28,7 @@
 #include "fem/envelope.h"
 #include "fem/material_reduction.h"
 #include "fem/mesh.h"
+#include "fem/sparse_matrix.h"
 
 namespace fem {
 
@@ -55,6 +56,10 @@ struct BoundaryOutput {
 
 /// Applies all conditions to A (dynamic matrix, may be widened) and RHS.
 BoundaryOutput applyBoundaryConditions(const BoundaryInput& in, EnvelopeMatrix& A,
+                                       std::vector<double>& RHS);
+/// The same on sparse storage (entries are added where a condition needs
+/// them; `capacity` does not apply).
+BoundaryOutput applyBoundaryConditions(const BoundaryInput& in, SparseSymmetricMatrix& A,
                                        std::vector<double>& RHS);
 
 /// Position (0 at the geometry start vertex, 1 at its end) of node a and

@@ -22,6 +22,10 @@ void readHeader(const std::filesystem::path& folder, SolverInput& input) {
   input.KENV = data1.readIntegers(1, "the memory scheme (I5)")[0];
   if (input.KENV < 1) data1.fail("memory scheme " + num(input.KENV) + " must be at least 1");
   input.OMEGA = data1.readReals(1, "the angular frequency (E21.14)")[0];
+  if (data1.atEnd()) return;
+  input.METHOD = data1.readLineInteger("the factorisation path (0 by size, 1 envelope, 2 sparse)");
+  if (input.METHOD < 0 || input.METHOD > 2)
+    data1.fail("factorisation path " + num(input.METHOD) + " is outside 0..2");
 }
 
 void readNodes(const std::filesystem::path& folder, Mesh& mesh) {
@@ -269,6 +273,7 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
   std::string text;
 
   text = i5(input.KPLANE) + nl + i5(input.KENV) + nl + formatR(input.OMEGA) + nl;
+  if (input.METHOD != 0) text += i5(input.METHOD) + nl;
   writeTextFile(folder, "DATA1.TXT", text);
 
   text = num(mesh.NCORN) + nl;

@@ -23,6 +23,9 @@ struct SolverInput {
   int KPLANE = 0;      ///< task variant (2 = plane stress in the plane builds)
   int KENV = 3;        ///< capacity factor of the working envelope
   double OMEGA = 0.0;  ///< angular frequency, rad/s
+  /// Line 4 of DATA1.TXT when present: factorisation path, 0 by size,
+  /// 1 envelope, 2 sparse. Written only when not 0.
+  int METHOD = 0;
   Mesh mesh;
   std::vector<MaterialInput> materials;
   Conditions conditions;

@@ -15,6 +15,7 @@
 #include "fem/rcm.h"
 #include "fem/result_files.h"
 #include "fem/singular_system.h"
+#include "fem/sparse_factorisation.h"
 #include "platform/text_encoding.h"
 
 namespace fem {
@@ -102,15 +103,24 @@ std::vector<char> emptyEquations(const EnvelopeMatrix& A, const std::vector<doub
   return empty;
 }
 
+std::vector<char> emptyEquations(const SparseSymmetricMatrix& A, const std::vector<double>& RHS) {
+  std::vector<char> empty(A.NEQNS, 0);
+  for (int i = 0; i < A.NEQNS; ++i) empty[i] = A.DIAG[i] == 0.0 && RHS[i] == 0.0;
+  for (int i = 0; i < A.NEQNS; ++i)
+    for (long long k = A.rowStart[i]; k < A.rowStart[i + 1]; ++k)
+      if (A.val[k] != 0.0) empty[i] = empty[A.col[k]] = 0;
+  return empty;
+}
+
 /// Saves the diagonal, scales, factorises and solves (logging the four
-/// IFLAGs), unscales and turns local-frame pairs back to global axes.
+/// IFLAGs) and unscales.
 /// Returns the solution in equation order; times the two phases. A singular
 /// system (a negligible pivot) logs the factorisation's IFLAG 1, fills
 /// `singular` with its equations and returns nothing.
 std::vector<double> solveSystem(EnvelopeMatrix& A, std::vector<double> RHS,
-                                const std::vector<double>& SIGN, const BoundaryOutput& bout,
-                                FactorisationKind kind, RunLog& log, Stopwatch& clock,
-                                PhaseTimes& times, std::vector<int>& singular) {
+                                const std::vector<double>& SIGN, FactorisationKind kind,
+                                RunLog& log, Stopwatch& clock, PhaseTimes& times,
+                                std::vector<int>& singular) {
   const std::vector<char> empty = emptyEquations(A, RHS);
   const std::vector<double> unscale = scaleFactors(A.DIAG);
   scaleEnvelope(A, RHS);
@@ -139,11 +149,6 @@ std::vector<double> solveSystem(EnvelopeMatrix& A, std::vector<double> RHS,
   log.iflag(flags.pivot);
   log.iflag(flags.back);
   for (std::size_t i = 0; i < RHS.size(); ++i) RHS[i] /= unscale[i];
-  for (const RotatedSupport& r : bout.rotated) {
-    const double a = RHS[r.q], b = RHS[r.q + 1];
-    RHS[r.q] = r.c * a - r.s * b;
-    RHS[r.q + 1] = r.s * a + r.c * b;
-  }
   return RHS;
 }
 
@@ -163,6 +168,160 @@ std::string resultLines(const Mesh& mesh, const DofNumbering& dofs, const std::v
   return deform;
 }
 
+/// What both solution paths take from the run.
+struct PathInput {
+  const std::filesystem::path& folder;
+  const SolverInput& input;
+  const Adjacency& nodeAdj;
+  const std::vector<ReducedMaterial>& reduced;
+  Geometry geometry;
+  FactorisationKind factorisation;
+  bool measure;
+};
+
+/// A singular system: the log keeps the flag, no result is written.
+[[noreturn]] void refuseSingular(const PathInput& p, const std::vector<int>& singular,
+                                 const std::vector<int>& PERM, const DofNumbering& dofs,
+                                 RunLog& log) {
+  writeTextFile(p.folder, "REZULT1.TXT", platform::utf8ToCp1251(log.text()));
+  throw SingularSystem(singularMessage(singular, PERM, dofs, p.input.mesh, p.input.OMEGA));
+}
+
+/// Turns the local-frame pairs of a solution back to global axes.
+void backToGlobalAxes(const BoundaryOutput& bout, std::vector<double>& x) {
+  for (const RotatedSupport& r : bout.rotated) {
+    const double a = x[r.q], b = x[r.q + 1];
+    x[r.q] = r.c * a - r.s * b;
+    x[r.q + 1] = r.s * a + r.c * b;
+  }
+}
+
+/// The classic path: reverse Cuthill-McKee order, envelope storage, envelope
+/// factorisation. Returns the solution in the initial DOF numbering.
+std::vector<double> envelopePath(const PathInput& p, DofNumbering& dofs, RunLog& log,
+                                 Stopwatch& clock, PhaseTimes& times) {
+  const Mesh& mesh = p.input.mesh;
+  // 3. Node order, DOF numbering, DOF order and envelope.
+  const std::vector<int> nodePerm = reverseCuthillMcKee(p.nodeAdj);
+  const Equations eq = numberAndOrder(mesh, p.input, p.nodeAdj, nodePerm, log);
+  dofs = eq.dofs;
+  const int neqns = eq.dofs.NEQNS;
+  times.NEQNS = neqns;
+  times.ENVSZE = eq.XENV.back();
+  checkEnvelopeFits(times.ENVSZE);
+  times.ordering = clock.lap();
+
+  // 4. Fixed pivot signs, assembly of K - OMEGA^2 M.
+  std::vector<double> SIGN(neqns, 1.0);
+  for (int i = 0; i < neqns; ++i)
+    if (eq.dofs.DOFKIND[eq.PERM[i]] == 4) SIGN[i] = -1.0;
+  EnvelopeMatrix A = dynamicMatrix(p.input, p.reduced, eq, p.geometry);
+  times.assembly = clock.lap();
+
+  // 5. Boundary conditions.
+  std::vector<double> RHS(neqns, 0.0);
+  const long long capacity = (times.ENVSZE + 2) * static_cast<long long>(p.input.KENV);
+  const BoundaryInput bin{mesh,     p.input.materials,  eq.dofs,
+                          eq.INVP,  p.input.conditions, p.geometry,
+                          capacity, p.input.KENV};
+  const BoundaryOutput bout = applyBoundaryConditions(bin, A, RHS);
+  log.afterBaund(neqns, A.ENVSZE() + 1);
+  times.ENVSZE_BAUND = A.ENVSZE();
+  if (p.measure) times.factorisationFlops = factorisationFlops(A);
+  times.conditions = clock.lap();
+
+  // 6. Scale, factorise, solve, back to global axes and the initial
+  // numbering.
+  std::vector<int> singular;
+  std::vector<double> x =
+      solveSystem(A, std::move(RHS), SIGN, p.factorisation, log, clock, times, singular);
+  if (!singular.empty()) refuseSingular(p, singular, eq.PERM, eq.dofs, log);
+  backToGlobalAxes(bout, x);
+  std::vector<double> y(neqns);
+  for (int i = 0; i < neqns; ++i) y[eq.PERM[i]] = x[i];
+  times.solution = clock.lap();
+  return y;
+}
+
+/// The sparse path: equations in the initial DOF numbering, sparse storage
+/// on the DOF adjacency, the sparse LDLT factorisation with its own
+/// fill-reducing order. The log reports the stored entries of the lower
+/// triangle where the envelope path reports the envelope.
+std::vector<double> sparsePath(const PathInput& p, DofNumbering& dofs, RunLog& log,
+                               Stopwatch& clock, PhaseTimes& times) {
+  const Mesh& mesh = p.input.mesh;
+  dofs = numberDofs(mesh, p.input.materials);
+  log.dofNumbering(mesh.NFULL, dofs.NEQNS + 1);
+  const Adjacency dofAdj = dofAdjacency(p.nodeAdj, dofs);
+  log.dofAdjacency(dofs.NEQNS, dofAdj.index.back() + 1);
+  const int neqns = dofs.NEQNS;
+  std::vector<int> identity(neqns);
+  for (int i = 0; i < neqns; ++i) identity[i] = i;
+  // Two matrices on the pattern (values and indices), the copy handed to
+  // the library and the column index of the conditions.
+  const double pattern = static_cast<double>(dofAdj.list.size()) / 2.0;
+  checkMemoryFits(pattern * (2 * 12.0 + 16.0 + 12.0),
+                  "для разреженных матриц из " + std::to_string(static_cast<long long>(pattern)) +
+                      " элементов");
+  SparseSymmetricMatrix A = zeroSparse(dofAdj);
+  log.envelope(neqns, A.offDiagonal() + 1, A.offDiagonal());
+  times.NEQNS = neqns;
+  times.ENVSZE = A.offDiagonal();
+  times.ordering = clock.lap();
+
+  {
+    SparseSymmetricMatrix M = zeroSparse(dofAdj);
+    assemble(mesh, p.input.materials, p.reduced, dofs, identity, p.geometry, A, M);
+    const double w2 = p.input.OMEGA * p.input.OMEGA;
+    for (int i = 0; i < neqns; ++i) A.DIAG[i] -= w2 * M.DIAG[i];
+    for (std::size_t k = 0; k < A.val.size(); ++k) A.val[k] -= w2 * M.val[k];
+  }
+  times.assembly = clock.lap();
+
+  std::vector<double> RHS(neqns, 0.0);
+  const BoundaryInput bin{mesh, p.input.materials, dofs, identity, p.input.conditions, p.geometry,
+                          0,    p.input.KENV};
+  const BoundaryOutput bout = applyBoundaryConditions(bin, A, RHS);
+  A.columnStart.clear();
+  A.columnRow.clear();
+  A.columnEntry.clear();
+  A.columnRow.shrink_to_fit();
+  A.columnEntry.shrink_to_fit();
+  log.afterBaund(neqns, A.offDiagonal() + 1);
+  times.ENVSZE_BAUND = A.offDiagonal();
+  times.conditions = clock.lap();
+
+  const std::vector<char> empty = emptyEquations(A, RHS);
+  const std::vector<double> unscale = scaleSparse(A, RHS);
+  SparseLdlt factor;
+  std::vector<int> singular;
+  for (int q : factor.factorise(A, kSingularPivot))
+    if (!empty[q]) singular.push_back(q);
+  times.factorisation = clock.lap();
+  times.orderingName = factor.statistics().ordering;
+  times.factorEntries = factor.statistics().factorEntries;
+  if (!singular.empty()) {
+    log.iflag(1);
+    refuseSingular(p, singular, identity, dofs, log);
+  }
+  factor.solve(RHS);
+  for (int k = 0; k < 4; ++k) log.iflag(0);
+  for (int i = 0; i < neqns; ++i) RHS[i] /= unscale[i];
+  backToGlobalAxes(bout, RHS);
+  times.solution = clock.lap();
+  return RHS;
+}
+
+/// The path of the run: the one chosen in DATA1.TXT, else by size.
+bool useSparsePath(const HarmonicOptions& options, const SolverInput& input, const Mesh& mesh) {
+  SolverMethod method = options.method;
+  if (input.METHOD == 1) method = SolverMethod::Envelope;
+  if (input.METHOD == 2) method = SolverMethod::Sparse;
+  if (method == SolverMethod::Automatic)
+    return 3LL * mesh.NFULL >= kSparseFromEquations;
+  return method == SolverMethod::Sparse;
+}
+
 void run(const std::filesystem::path& folder, const HarmonicOptions& options, bool measure,
          PhaseTimes& times) {
   Stopwatch clock;
@@ -180,54 +339,19 @@ void run(const std::filesystem::path& folder, const HarmonicOptions& options, bo
   log.adjacency(mesh.NFULL, nodeAdj.index.back() + 1);
   times.adjacency = clock.lap();
 
-  // 3. Node order, DOF numbering, DOF order and envelope.
-  const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
   log.omega(input.OMEGA);
-  const Equations eq = numberAndOrder(mesh, input, nodeAdj, nodePerm, log);
-  const int neqns = eq.dofs.NEQNS;
-  times.NEQNS = neqns;
-  times.ENVSZE = eq.XENV.back();
-  checkEnvelopeFits(times.ENVSZE);
-  times.ordering = clock.lap();
-
-  // 4. Fixed pivot signs, reduced materials, assembly of K - OMEGA^2 M.
-  std::vector<double> SIGN(neqns, 1.0);
-  for (int i = 0; i < neqns; ++i)
-    if (eq.dofs.DOFKIND[eq.PERM[i]] == 4) SIGN[i] = -1.0;
   std::vector<ReducedMaterial> reduced;
   for (const auto& m : input.materials)
     reduced.push_back(reduceMaterial(m, options.geometry, input.KPLANE));
-  EnvelopeMatrix A = dynamicMatrix(input, reduced, eq, options.geometry);
-  times.assembly = clock.lap();
-
-  // 5. Boundary conditions.
-  std::vector<double> RHS(neqns, 0.0);
-  const long long capacity = (times.ENVSZE + 2) * static_cast<long long>(input.KENV);
-  const BoundaryInput bin{mesh,     input.materials,  eq.dofs,
-                          eq.INVP,  input.conditions, options.geometry,
-                          capacity, input.KENV};
-  const BoundaryOutput bout = applyBoundaryConditions(bin, A, RHS);
-  log.afterBaund(neqns, A.ENVSZE() + 1);
-  times.ENVSZE_BAUND = A.ENVSZE();
-  if (measure) times.factorisationFlops = factorisationFlops(A);
-  times.conditions = clock.lap();
-
-  // 6. Scale, factorise, solve, back to global axes and the initial
-  // numbering.
-  std::vector<int> singular;
-  const std::vector<double> x = solveSystem(A, std::move(RHS), SIGN, bout, options.factorisation,
-                                            log, clock, times, singular);
-  if (!singular.empty()) {
-    // The run log keeps the flag; no result is written.
-    writeTextFile(folder, "REZULT1.TXT", platform::utf8ToCp1251(log.text()));
-    throw SingularSystem(singularMessage(singular, eq.PERM, eq.dofs, mesh, input.OMEGA));
-  }
-  std::vector<double> y(neqns);
-  for (int i = 0; i < neqns; ++i) y[eq.PERM[i]] = x[i];
-  times.solution = clock.lap();
+  const PathInput path{folder, input, nodeAdj, reduced, options.geometry, options.factorisation,
+                       measure};
+  DofNumbering dofs;
+  const std::vector<double> y = useSparsePath(options, input, mesh)
+                                    ? sparsePath(path, dofs, log, clock, times)
+                                    : envelopePath(path, dofs, log, clock, times);
 
   // 7. Results and copies.
-  const std::string deform = resultLines(mesh, eq.dofs, y, log);
+  const std::string deform = resultLines(mesh, dofs, y, log);
   writeTextFile(folder, "DATA21.TXT", coordinateCopy(mesh));
   writeTextFile(folder, "DATA22.TXT", edgeCopy(mesh));
   writeTextFile(folder, "DATA23.TXT", triangleCopy(mesh));

@@ -16,9 +16,19 @@
 
 namespace fem {
 
+/// The factorisation path: the classic envelope one, or the sparse one
+/// (sparse storage, sparse LDLT with a fill-reducing order). Line 4 of
+/// DATA1.TXT, when present, chooses: 0 by size, 1 envelope, 2 sparse.
+enum class SolverMethod { Automatic, Envelope, Sparse };
+
+/// Systems of at least this many equations (three per node, an estimate
+/// before numbering) go the sparse path when the choice is left to size.
+inline constexpr long long kSparseFromEquations = 20000;
+
 struct HarmonicOptions {
   Geometry geometry = Geometry::Plane;
   FactorisationKind factorisation = FactorisationKind::Ldlt;
+  SolverMethod method = SolverMethod::Automatic;
 };
 
 /// Seconds per phase and sizes, for benchmarks.
@@ -29,6 +39,8 @@ struct PhaseTimes {
   long long ENVSZE = 0;        ///< envelope after ordering
   long long ENVSZE_BAUND = 0;  ///< working envelope after the conditions
   double factorisationFlops = 0;
+  const char* orderingName = "RCM";  ///< fill-reducing order of the sparse path
+  long long factorEntries = 0;       ///< entries of the sparse factor
 };
 
 /// Returns the exit status: 0 after a complete run, 1 after an input error.

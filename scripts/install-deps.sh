@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libarpack2-dev liblapack-dev libopenblas-dev
+  libmumps-seq-dev
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev
   qt6-charts-dev
   xvfb xauth

@@ -5,8 +5,11 @@
 #include <iostream>
 
 #include "fem/harmonic_run.h"
+#include "fem/sparse_factorisation.h"
 
 int main() {
+  // The factorisation may use every core (TORVIS_THREADS sets the number).
+  fem::applySolverThreads();
   fem::HarmonicOptions options;
 #ifdef TORVIS_AXISYMMETRIC
   options.geometry = fem::Geometry::Axisymmetric;

@@ -407,7 +407,9 @@ BarResult harmonicBar(const std::string& program, double omegaOverFirst) {
   rollerSupports(deck);
   normalStress(deck, kRight, sigma, sigma);
   TempFolder dir;
-  const auto r = solve(program, deck, dir.path());
+  // Rounding grows like 1 / |1 - ratio^2| near the resonance.
+  const double agreement = 1e-10 / std::min(1.0, std::fabs(1.0 - omegaOverFirst * omegaOverFirst));
+  const auto r = solve(program, deck, dir.path(), agreement);
   const double k = deck.OMEGA / c;
   BarResult out;
   for (const auto& n : r) {
@@ -696,8 +698,9 @@ TEST(SingularSystem, RefusedWithTheReasonAndNoResult) {
       {"held and grounded piezo plate", true, 2, true, ""},
   };
   for (const char* program : {"harmsolve_ldlt", "harmsolve"})
+    for (int method : {1, 2})  // envelope path, sparse path
     for (const SingularCase& c : cases) {
-      SCOPED_TRACE(std::string(program) + ": " + c.name);
+      SCOPED_TRACE(std::string(program) + " on path " + std::to_string(method) + ": " + c.name);
       fem::SolverInput deck = fem::rectangleDeck(
           {0.0, 0.0, 0.02, 0.01, 8, 4},
           c.piezo ? fem::pzt4() : fem::isotropicElastic(2e11, 0.3, 7800));
@@ -705,6 +708,7 @@ TEST(SingularSystem, RefusedWithTheReasonAndNoResult) {
       if (c.supports == 2) rollerSupports(deck);
       if (c.grounded) potential(deck, kBottom, 0.0);
       normalStress(deck, kTop, 1e6, 1e6);
+      deck.METHOD = method;
       TempFolder dir;
       fem::writeSolverInput(dir.path(), deck);
       const auto run = femtest::runProgram(program, dir.path());

@@ -1,5 +1,8 @@
 #include "solver_run.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,13 +77,48 @@ void potential(fem::SolverInput& deck, int side, double value) {
   deck.conditions.edges[side].values[4] = value;
 }
 
-std::vector<NodeResult> solve(const std::string& program, const fem::SolverInput& deck,
-                              const fs::path& folder) {
+namespace {
+
+std::vector<NodeResult> solveOnPath(const std::string& program, fem::SolverInput deck, int method,
+                                    const fs::path& folder) {
+  deck.METHOD = method;
   fem::writeSolverInput(folder, deck);
   const RunResult r = runProgram(program, folder);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Stop - Program terminated.\n");
   return readResults(folder);
+}
+
+/// Largest magnitude of u and v, and of phi, over all nodes.
+std::pair<double, double> largest(const std::vector<NodeResult>& nodes) {
+  double uv = 0, phi = 0;
+  for (const NodeResult& n : nodes) {
+    uv = std::max({uv, std::fabs(n.u), std::fabs(n.v)});
+    phi = std::max(phi, std::fabs(n.phi));
+  }
+  return {uv, phi};
+}
+
+}  // namespace
+
+std::vector<NodeResult> solve(const std::string& program, const fem::SolverInput& deck,
+                              const fs::path& folder, double agreement) {
+  // Every whole run is made on the sparse path as well; the two agree to
+  // `agreement` of the largest displacement (potential) of the model. The
+  // signed builds keep their own factorisation on the envelope path only
+  // (the sparse one computes its pivots), so they are not compared.
+  const bool signedBuild = program == "harmsolve" || program == "harmsolve_axis";
+  const std::vector<NodeResult> envelope = solveOnPath(program, deck, 1, folder);
+  if (signedBuild) return envelope;
+  const std::vector<NodeResult> sparse = solveOnPath(program, deck, 2, folder);
+  EXPECT_EQ(sparse.size(), envelope.size());
+  const auto [uv, phi] = largest(envelope);
+  for (std::size_t i = 0; i < std::min(sparse.size(), envelope.size()); ++i) {
+    EXPECT_NEAR(sparse[i].u, envelope[i].u, agreement * uv) << program << ", node " << i + 1;
+    EXPECT_NEAR(sparse[i].v, envelope[i].v, agreement * uv) << program << ", node " << i + 1;
+    EXPECT_NEAR(sparse[i].phi, envelope[i].phi, agreement * phi) << program << ", node " << i + 1;
+  }
+  return envelope;
 }
 
 }  // namespace femtest

@@ -47,8 +47,11 @@ void normalStress(fem::SolverInput& deck, int side, double s1, double s2);
 /// Prescribed potential on a side.
 void potential(fem::SolverInput& deck, int side, double value);
 
-/// Writes `deck`, runs `program`, expects success and returns the results.
+/// Writes `deck`, runs `program` on the envelope and on the sparse path,
+/// expects success and agreement to `agreement` of the largest value (a
+/// frequency close to a resonance amplifies rounding: its callers allow
+/// more), and returns the envelope path's results.
 std::vector<NodeResult> solve(const std::string& program, const fem::SolverInput& deck,
-                              const std::filesystem::path& folder);
+                              const std::filesystem::path& folder, double agreement = 1e-10);
 
 }  // namespace femtest

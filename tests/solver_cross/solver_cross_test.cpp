@@ -95,7 +95,8 @@ std::vector<NodeResult> harmonicRun(const std::string& program, fem::SolverInput
                                     double omega) {
   deck.OMEGA = omega;
   TempFolder dir;
-  return femtest::solve(program, deck, dir.path());
+  // Close to a resonance rounding is amplified on both factorisation paths.
+  return femtest::solve(program, deck, dir.path(), 1e-6);
 }
 
 // ---------------------------------------------------------------------------

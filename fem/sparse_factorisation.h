@@ -1,0 +1,66 @@
+#pragma once
+// Sparse symmetric indefinite LDLᵀ factorisation of the system matrix, by
+// the multifrontal solver of the MUMPS library (sequential build): fill-
+// reducing ordering (nested dissection by SCOTCH; the library's automatic
+// choice when that is missing), threshold pivoting with 1×1 and 2×2 pivots, then solutions with
+// the factor.
+//
+// The caller hands a matrix scaled to unit diagonal magnitudes (as the
+// envelope path scales it), so that the library's null-pivot test can be
+// the same relative test as the envelope path's: a pivot below
+// kSingularPivot marks its equation singular. The library replaces such a
+// pivot and goes on; the equations are reported and the caller refuses the
+// system.
+//
+// Before the numerical factorisation the library's own estimate of the
+// memory it needs is checked against the memory available.
+#include <memory>
+#include <vector>
+
+#include "fem/sparse_matrix.h"
+
+namespace fem {
+
+struct SparseFactorStatistics {
+  double analysisSeconds = 0, factorSeconds = 0, solveSeconds = 0;
+  long long factorEntries = 0;  ///< entries of the factor
+  int estimatedMegabytes = 0;   ///< the library's estimate for the factorisation
+  const char* ordering = "";    ///< name of the ordering used
+};
+
+class SparseLdlt {
+ public:
+  SparseLdlt();
+  ~SparseLdlt();
+  SparseLdlt(const SparseLdlt&) = delete;
+  SparseLdlt& operator=(const SparseLdlt&) = delete;
+
+  /// Orders and factorises `a` (kept by reference until the next call);
+  /// returns the equations whose pivot is below `nullPivot` (empty when the
+  /// matrix is regular). Throws RunRefused when the factor would not fit
+  /// the available memory, std::runtime_error on a library failure.
+  std::vector<int> factorise(const SparseSymmetricMatrix& a, double nullPivot);
+  /// Solves A·x = b in place with the factor.
+  void solve(std::vector<double>& rhs);
+  /// Solves for `count` right-hand sides stored one after the other.
+  void solve(double* rhs, int count);
+
+  const SparseFactorStatistics& statistics() const { return stats_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  SparseFactorStatistics stats_;
+};
+
+/// Divides row and column i of `a` and rhs(i) by √|a_ii| (1 for a zero
+/// diagonal), so the diagonal becomes ±1; returns the factors.
+std::vector<double> scaleSparse(SparseSymmetricMatrix& a, std::vector<double>& rhs);
+
+/// The number of threads the solver programs' numerical libraries may use:
+/// TORVIS_THREADS when it is a positive number, else every core.
+int solverThreads();
+/// Hands solverThreads() to the BLAS library.
+void applySolverThreads();
+
+}  // namespace fem

@@ -1,0 +1,92 @@
+// The sparse path's factorisation on the cases of the envelope tests, each
+// checked against the solution worked out by hand, plus the sparse storage
+// the conditions rely on.
+#include "fem/sparse_factorisation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fem/singular_system.h"
+#include "fem/sparse_matrix.h"
+
+namespace {
+
+/// A full symmetric matrix (row-major, n x n) in sparse storage; every
+/// entry of the lower triangle is in the pattern, zeros included.
+fem::SparseSymmetricMatrix sparseOf(int n, const std::vector<double>& full) {
+  fem::Adjacency adj;
+  adj.index.assign(n + 1, 0);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j)
+      if (j != i) adj.list.push_back(j);
+    adj.index[i + 1] = static_cast<long long>(adj.list.size());
+  }
+  fem::SparseSymmetricMatrix a = fem::zeroSparse(adj);
+  for (int i = 0; i < n; ++i) {
+    a.DIAG[i] = full[i * n + i];
+    for (int j = 0; j < i; ++j) *a.find(i, j) = full[i * n + j];
+  }
+  return a;
+}
+
+struct Case {
+  const char* name;
+  int n;
+  std::vector<double> a, b, x;  ///< matrix, right-hand side, exact solution
+  bool singular;
+};
+
+TEST(SparseFactorisation, TableOfSmallSystems) {
+  const Case cases[] = {
+      {"diagonal", 3, {4, 0, 0, 0, -2, 0, 0, 0, 0.5}, {8, 1, 1}, {2, -0.5, 2}, false},
+      // Indefinite: LDLT pivots 1 and -3; x = (1, 1) for b = (3, 3).
+      {"indefinite 2x2", 2, {1, 2, 2, 1}, {3, 3}, {1, 1}, false},
+      {"negative first pivot", 2, {-2, 1, 1, 3}, {-1, 4}, {1, 1}, false},
+      {"zero right-hand side", 2, {1, 2, 2, 1}, {0, 0}, {0, 0}, false},
+      // Rank one: the second pivot vanishes.
+      {"singular", 2, {1, 1, 1, 1}, {1, 1}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fem::SparseSymmetricMatrix a = sparseOf(c.n, c.a);
+    std::vector<double> b = c.b;
+    const std::vector<double> scale = fem::scaleSparse(a, b);
+    fem::SparseLdlt factor;
+    const std::vector<int> singular = factor.factorise(a, fem::kSingularPivot);
+    EXPECT_EQ(!singular.empty(), c.singular);
+    if (c.singular) continue;
+    factor.solve(b);
+    for (int i = 0; i < c.n; ++i) EXPECT_NEAR(b[i] / scale[i], c.x[i], 1e-13) << i;
+  }
+}
+
+// Added entries join the pattern in column order and keep the values there.
+TEST(SparseMatrix, AddedEntriesKeepTheOldValues) {
+  // Three equations, only (1, 0) in the pattern.
+  fem::SparseSymmetricMatrix a = fem::zeroSparse([] {
+    fem::Adjacency adj;
+    adj.index = {0, 1, 2, 2};
+    adj.list = {1, 0};
+    return adj;
+  }());
+  *a.find(1, 0) = 5;
+  a.addEntries({{2, 1}, {2, 0}, {1, 0}});
+  ASSERT_NE(a.find(2, 0), nullptr);
+  ASSERT_NE(a.find(2, 1), nullptr);
+  EXPECT_EQ(a.value(0, 1), 5);
+  EXPECT_EQ(a.value(2, 0), 0);
+  EXPECT_EQ(a.offDiagonal(), 3);
+  a.buildColumns();
+  EXPECT_EQ(a.columnStart[1] - a.columnStart[0], 2);  // rows 1 and 2 hold column 0
+}
+
+TEST(SparseFactorisation, ThreadsFromTheEnvironment) {
+  setenv("TORVIS_THREADS", "3", 1);
+  EXPECT_EQ(fem::solverThreads(), 3);
+  setenv("TORVIS_THREADS", "zero", 1);
+  EXPECT_GE(fem::solverThreads(), 1);
+  unsetenv("TORVIS_THREADS");
+}
+
+}  // namespace
