@@ -108,9 +108,11 @@ std::vector<NodeResult> solve(const std::string& program, const fem::SolverInput
   // signed builds keep their own factorisation on the envelope path only
   // (the sparse one computes its pivots), so they are not compared.
   const bool signedBuild = program == "harmsolve" || program == "harmsolve_axis";
+  // The envelope run comes last: the files left in `folder` are its own.
+  const std::vector<NodeResult> sparse =
+      signedBuild ? std::vector<NodeResult>() : solveOnPath(program, deck, 2, folder);
   const std::vector<NodeResult> envelope = solveOnPath(program, deck, 1, folder);
   if (signedBuild) return envelope;
-  const std::vector<NodeResult> sparse = solveOnPath(program, deck, 2, folder);
   EXPECT_EQ(sparse.size(), envelope.size());
   const auto [uv, phi] = largest(envelope);
   for (std::size_t i = 0; i < std::min(sparse.size(), envelope.size()); ++i) {
