@@ -1,6 +1,5 @@
 #include "solver_plugins/solver_run.h"
 
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <filesystem>
@@ -102,15 +101,13 @@ void runSolver(model::Object_2D& model, SolverKind kind, const platform::WaitHoo
     try {
       ReadSolverResults(model, kind, ".");
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s: %s\n", traits.pluginName, e.what());
       throw RunFailure("Ошибка выполнения: программа расчёта " + std::string(traits.program) +
-                       " не оставила годных результатов.");
+                       " не оставила годных результатов.\n" + e.what());
     }
   } catch (const RunFailure& e) {
     messages.show(kCaption, e.what());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", traits.pluginName, e.what());
-    messages.show(kCaption, "Ошибка выполнения");
+    messages.show(kCaption, std::string("Ошибка выполнения: ") + e.what());
   } catch (...) {
     messages.show(kCaption, "Ошибка выполнения");
   }

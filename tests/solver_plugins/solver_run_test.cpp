@@ -129,7 +129,8 @@ TEST(RunSolver, EachKindOfFailureHasItsOwnMessage) {
        "Ошибка выполнения: программа расчёта planeharm завершилась с кодом 3, не сообщив "
        "причины."},
       {"no results", "echo garbage > DEFORM.TXT",
-       "Ошибка выполнения: программа расчёта planeharm не оставила годных результатов."},
+       "Ошибка выполнения: программа расчёта planeharm не оставила годных результатов.\n"
+       "DEFORM.TXT: line 1: expected an integer, found \"garbage\""},
       {"not executable", nullptr,
        "Ошибка выполнения: не удаётся запустить программу расчёта planeharm (её нет в папке "
        "решателей или её нельзя запускать)."},
