@@ -25,8 +25,8 @@ constexpr std::size_t kTypeAt = 212;
 constexpr std::size_t kCAt = 216;                  // 36 doubles
 constexpr std::size_t kEAt = kCAt + 36 * 8;        // 504, 18 doubles
 constexpr std::size_t kEpsAt = kEAt + 18 * 8;      // 648, 9 doubles
-constexpr std::size_t kUnusedAt = kEpsAt + 9 * 8;  // 720
-constexpr std::size_t kYoungAt = kUnusedAt + 8;    // 728
+constexpr std::size_t kLossFactorAt = kEpsAt + 9 * 8;  // 720
+constexpr std::size_t kYoungAt = kLossFactorAt + 8;    // 728
 constexpr std::size_t kPoissonAt = kYoungAt + 8;   // 736
 static_assert(kPoissonAt + 8 == kMaterialRecordSize);
 
@@ -96,7 +96,7 @@ std::string encodeMaterialRecord(const MaterialRecord& record) {
   for (std::size_t i = 0; i < record.E.size(); ++i) putDouble(image, kEAt + 8 * i, record.E[i]);
   for (std::size_t i = 0; i < record.Eps.size(); ++i)
     putDouble(image, kEpsAt + 8 * i, record.Eps[i]);
-  putDouble(image, kUnusedAt, record.Unused);
+  putDouble(image, kLossFactorAt, record.LossFactor);
   putDouble(image, kYoungAt, record.YoungModulus);
   putDouble(image, kPoissonAt, record.Poisson);
   return image;
@@ -115,7 +115,7 @@ MaterialRecord decodeMaterialRecord(const std::string& image) {
   for (std::size_t i = 0; i < record.E.size(); ++i) record.E[i] = getDouble(image, kEAt + 8 * i);
   for (std::size_t i = 0; i < record.Eps.size(); ++i)
     record.Eps[i] = getDouble(image, kEpsAt + 8 * i);
-  record.Unused = getDouble(image, kUnusedAt);
+  record.LossFactor = getDouble(image, kLossFactorAt);
   record.YoungModulus = getDouble(image, kYoungAt);
   record.Poisson = getDouble(image, kPoissonAt);
   return record;

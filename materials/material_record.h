@@ -27,7 +27,9 @@ struct MaterialRecord {
   std::array<double, 36> C{};
   std::array<double, 18> E{};
   std::array<double, 9> Eps{};
-  double Unused = 0.0;
+  /// Mechanical loss factor 1/Qm of the material for frequency responses;
+  /// 0: the run's quality factor applies.
+  double LossFactor = 0.0;
   double YoungModulus = 0.0;  ///< in units of 1e10 N/m^2, as typed in the editor
   double Poisson = 0.0;
 

@@ -135,4 +135,31 @@ void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double freque
   writeLines(folder / kAxisHarmParamsFile, {"0", formatN(memoryScheme), formatR(frequency)});
 }
 
+const char* sweepParamsFile(bool plane) {
+  return plane ? kPlaneSweepParamsFile : kAxisSweepParamsFile;
+}
+
+bool readSweepParams(const fs::path& folder, bool plane, SweepParams& p) {
+  const auto lines = readLines(folder / sweepParamsFile(plane), 9);
+  if (!lines) return false;
+  LineCursor c{*lines};
+  c.integer(0, p.variant);
+  c.integer(1, p.memoryScheme);
+  c.real(2, p.fStart);
+  c.real(3, p.fEnd);
+  c.integer(4, p.points);
+  c.integer(5, p.spacing);
+  c.real(6, p.Qm);
+  c.real(7, p.tanDelta);
+  c.real(8, p.depth);
+  return true;
+}
+
+void writeSweepParams(const fs::path& folder, bool plane, const SweepParams& p) {
+  writeLines(folder / sweepParamsFile(plane),
+             {formatN(plane ? p.variant : 0), formatN(p.memoryScheme), formatR(p.fStart),
+              formatR(p.fEnd), formatN(p.points), formatN(p.spacing), formatR(p.Qm),
+              formatR(p.tanDelta), formatR(p.depth)});
+}
+
 }  // namespace solver_plugins

@@ -18,6 +18,8 @@ inline constexpr const char* kAxisStaticParamsFile = "Plane_param.ini";
 inline constexpr const char* kSolverIniFile = "solver.ini";
 inline constexpr const char* kPlaneHarmParamsFile = "plane_param.ini";
 inline constexpr const char* kAxisHarmParamsFile = "symm_param.ini";
+inline constexpr const char* kPlaneSweepParamsFile = "plane_sweep.ini";
+inline constexpr const char* kAxisSweepParamsFile = "symm_sweep.ini";
 
 /// "DATA19.TXT" (planemodes, axismodes): the eigenvalue search. The
 /// defaults are the initial values of the options window. The two limits
@@ -80,6 +82,27 @@ struct AxisHarmParams {
 };
 std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder);
 void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency);
+
+/// "plane_sweep.ini" of planefreq and "symm_sweep.ini" of axisfreq, one
+/// value a line: task variant (0 "Плоская", 1 "Плоско-напряженная"; 0 for
+/// axisfreq), memory scheme, start and end frequency in Hz (R form), number
+/// of points, spacing (0 linear, 1 logarithmic), Qm (R; 0 no mechanical
+/// loss), tan delta (R; 0 no dielectric loss), depth of a plane body in m (R).
+struct SweepParams {
+  int variant = 0;
+  int memoryScheme = 3;
+  double fStart = 1e3;
+  double fEnd = 1e6;
+  int points = 200;
+  int spacing = 1;
+  double Qm = 0.0;
+  double tanDelta = 0.0;
+  double depth = 1.0;
+};
+const char* sweepParamsFile(bool plane);
+/// Reads into `params` line by line; false when the file cannot be opened.
+bool readSweepParams(const fs::path& folder, bool plane, SweepParams& params);
+void writeSweepParams(const fs::path& folder, bool plane, const SweepParams& params);
 
 /// Lines of a text file without their line ends; empty when it cannot be read.
 std::optional<std::vector<std::string>> readLines(const fs::path& path, std::size_t maxLines);

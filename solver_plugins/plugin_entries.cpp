@@ -13,6 +13,7 @@
 #include "solver_plugins/solver_params.h"
 #include "solver_plugins/solver_params2.h"
 #include "solver_plugins/solver_run.h"
+#include "solver_plugins/sweep_options.h"
 
 using solver_plugins::SolverKind;
 
@@ -84,7 +85,10 @@ TORVIS_PLUGIN_EXPORT void ABOUT() {
 
 TORVIS_PLUGIN_EXPORT void SetOptions() {
   if (!haveWidgets()) return;
-  if (solver_plugins::traitsOf(kKind).eigenfrequencies) {
+  if (solver_plugins::traitsOf(kKind).frequencyResponse) {
+    solver_plugins::TSweepOptions window(kKind == SolverKind::PlaneFreq, ".");
+    window.exec();
+  } else if (solver_plugins::traitsOf(kKind).eigenfrequencies) {
     solver_plugins::TSolverOptions2 window(".");
     window.exec();
   } else {

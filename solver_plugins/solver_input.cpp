@@ -9,6 +9,7 @@
 #include "platform/io_error.h"
 #include "solver_plugins/fixed_format.h"
 #include "solver_plugins/param_files.h"
+#include "fem/sweep/sweep_request.h"
 
 namespace solver_plugins {
 namespace {
@@ -88,6 +89,32 @@ bool hasPointCondition(const VertexRecord& v) {
   return p.UnxKind + p.UtyKind + p.FnxKind + p.FtyKind > 0;
 }
 
+/// "DATA1.TXT" (variant, memory scheme, no frequency) and the sweep
+/// request "SWEEP.TXT" of the frequency-response members from their
+/// parameter file (its initial values when there is none). The plane
+/// variant is written as the plane solvers read it: 2 for plane stress.
+void writeSweepRequest(SolverKind kind, const fs::path& folder) {
+  const bool plane = kind == SolverKind::PlaneFreq;
+  SweepParams p;
+  readSweepParams(folder, plane, p);
+  writeLines(folder / "DATA1.TXT", {formatN(plane && p.variant == 1 ? 2 : 1),
+                                    formatN(p.memoryScheme), formatR(0.0L)});
+  fem::SweepRequest r;
+  r.fStart = p.fStart;
+  r.fEnd = p.fEnd;
+  r.points = p.points;
+  r.logarithmic = p.spacing == 1;
+  r.Qm = p.Qm;
+  r.tanDelta = p.tanDelta;
+  r.depth = plane ? p.depth : 1.0;
+  const std::string text = fem::sweepRequestText(r);
+  platform::removeCaseVariants(folder / "SWEEP.TXT");
+  std::ofstream out(folder / "SWEEP.TXT", std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  if (!out) throw platform::IoError("SWEEP.TXT", "cannot write the file");
+}
+
 void writeTaskParameters(SolverKind kind, const fs::path& folder) {
   const bool eigen = traitsOf(kind).eigenfrequencies;
   if (eigen) {
@@ -106,6 +133,10 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
     // stop without results. Its initial values then count.
     if (!platform::findCaseless(folder, kEigenParamsFile))
       writeEigenSearchParams(folder, EigenSearchParams{});
+    return;
+  }
+  if (traitsOf(kind).frequencyResponse) {
+    writeSweepRequest(kind, folder);
     return;
   }
   // The other members build "DATA1.TXT" from their own parameter files; a
@@ -200,6 +231,17 @@ void writeElementMaterials(const Object_2D& m, const fs::path& folder) {
 }
 
 /// "DATA16.TXT": the angle of each material's axes.
+/// "QLOSS.TXT" of the frequency-response members: per material its own
+/// mechanical loss factor 1/Qm (0: the run's Qm applies).
+void writeLossFactors(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
+  ExchangeFile f(folder, "QLOSS.TXT");
+  for (const SubAreaPoint* a : materials) {
+    f << f.r(a->Material.LossFactor);
+    f.endLine();
+  }
+  f.close();
+}
+
 void writeAngles(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
   ExchangeFile f(folder, "DATA16.TXT");
   for (const SubAreaPoint* a : materials) {
@@ -350,6 +392,7 @@ bool WriteSolverInput(const model::Object_2D& m, SolverKind kind, const fs::path
     writeMeshEdges(m, folder);
     writeElements(m, folder);
     writeMaterials(m, folder);
+    if (traitsOf(kind).frequencyResponse) writeLossFactors(materialsOf(m), folder);
     writePointConditions(m, folder);
     writeEdgeConditions(m, folder);
   } catch (const platform::IoError&) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "fem/sweep/sweep_tables.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
 #include "solver_plugins/fixed_format.h"
@@ -123,6 +124,13 @@ WordReader openResults(const fs::path& folder, const std::string& name) {
 
 void ReadSolverResults(model::Object_2D& m, SolverKind kind, const fs::path& folder) {
   const int nodes = m.Nodes.Count() - 1;
+  if (traitsOf(kind).frequencyResponse) {
+    // The sweep leaves the nodes as they are; its tables must read back
+    // whole, or the run gave no usable result.
+    fem::readImpedanceTable(folder);
+    fem::readResonanceTable(folder);
+    return;
+  }
   if (traitsOf(kind).eigenfrequencies) {
     WordReader in = openResults(folder, "DEFORMF.TXT");
     const long long count = in.integer();

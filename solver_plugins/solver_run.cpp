@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "fem/sweep/sweep_tables.h"
 #include "platform/caseless_file.h"
 #include "platform/exe_folder.h"
 #include "solver_plugins/program_failure.h"
@@ -46,7 +47,10 @@ std::string lastErrorLine() {
 }
 
 void removeOldResults(const SolverTraits& traits) {
-  if (traits.eigenfrequencies) {
+  if (traits.frequencyResponse) {
+    platform::removeCaseVariants(fem::kImpedanceFile);
+    platform::removeCaseVariants(fem::kResonanceFile);
+  } else if (traits.eigenfrequencies) {
     platform::removeCaseVariants("DEFORMF.TXT");
     platform::removeCaseVariants("DATA1000.TXT");
   } else {

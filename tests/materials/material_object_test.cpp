@@ -72,7 +72,7 @@ TEST(MaterialRecordImage, MatchesHandBuiltBytes) {
   for (int i = 0; i < 36; ++i) r.C[i] = 100.0 + i;
   for (int i = 0; i < 18; ++i) r.E[i] = -1.0 - i;
   for (int i = 0; i < 9; ++i) r.Eps[i] = 0.5 * i;
-  r.Unused = 0.0;
+  r.LossFactor = 0.0;
   r.YoungModulus = 21.0;
   r.Poisson = 0.3;
 

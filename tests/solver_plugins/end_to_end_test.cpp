@@ -88,7 +88,7 @@ TEST(ShippedRegistry, OneTaskTypePerShippedSolverPlugin) {
   const auto ini =
       platform::IniFile::load(std::string(TORVIS_SOURCE_DIR) + "/data/torvis_tasks.ini");
   const auto names = ini.sections();
-  ASSERT_EQ(names.size(), 5u);
+  ASSERT_EQ(names.size(), 7u);
   std::set<std::string> solvers;
   for (const auto& name : names) {
     SCOPED_TRACE(name);
@@ -96,13 +96,17 @@ TEST(ShippedRegistry, OneTaskTypePerShippedSolverPlugin) {
     solvers.insert(solver);
     EXPECT_TRUE(std::filesystem::exists(std::string(TORVIS_SOLVERS_DIR) + "/" + solver));
     EXPECT_EQ(ini.readString(name, "Triangulator", ""), "meshgen.slv");
-    EXPECT_EQ(ini.readString(name, "Postprocessor", "?"), "postproc");
+    // A frequency response leaves the nodes as they are: nothing for the
+    // post-processor to derive fields from.
+    const bool sweep = solver == "planefreq.slv" || solver == "axisfreq.slv";
+    EXPECT_EQ(ini.readString(name, "Postprocessor", "?"), sweep ? "" : "postproc");
     EXPECT_TRUE(std::filesystem::exists(std::string(TORVIS_SOLVERS_DIR) + "/postproc"));
     const bool eigen = solver == "planemodes.slv" || solver == "axismodes.slv";
     EXPECT_EQ(ini.readInteger(name, "MultiValue", 0), eigen ? 1 : 0);
   }
   EXPECT_EQ(solvers, (std::set<std::string>{"planemodes.slv", "axismodes.slv", "axisstatic.slv",
-                                            "planeharm.slv", "axisharm.slv"}));
+                                            "planeharm.slv", "axisharm.slv", "planefreq.slv",
+                                            "axisfreq.slv"}));
 }
 
 using SolverFamily = MessagesInstalled;
