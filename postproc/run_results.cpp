@@ -54,9 +54,31 @@ void RunResults::clearDerived(model::Object_2D& model) {
       for (int slot = 4; slot <= 35; ++slot) n->Results[static_cast<std::size_t>(slot)] = 0;
 }
 
+bool RunResults::frequencyResponse() const {
+  return platform::findCaseless(folder_, fem::kImpedanceFile).has_value();
+}
+
+std::vector<fem::ImpedancePoint> RunResults::impedanceCurve() const {
+  return fem::readImpedanceTable(folder_);
+}
+
+fem::ResonanceTable RunResults::resonanceTable() const {
+  return fem::readResonanceTable(folder_);
+}
+
 RunStatus RunResults::judgeComputation(model::Object_2D& model, bool multiValue) {
   mode_ = 0;
   clearDerived(model);
+  if (frequencyResponse()) {
+    try {
+      impedanceCurve();
+      resonanceTable();
+    } catch (const std::exception& e) {
+      return failed(std::string("программа расчёта не записала годную частотную характеристику (") +
+                    e.what() + ")");
+    }
+    return {};
+  }
   if (multiValue) {
     const auto omegas = angularFrequencies();
     if (!omegas || omegas->empty())

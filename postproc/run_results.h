@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fem/sweep/sweep_tables.h"
 #include "model/object_2d.h"
 #include "platform/process.h"
 #include "platform/user_messages.h"
@@ -39,7 +40,17 @@ class RunResults {
   /// first solution in the model); an eigenfrequency run then shows mode 1.
   /// The post-processor's quantities of the earlier solution (slots 4 to 35)
   /// are set to 0: they no longer belong to the values shown.
+  /// A frequency-response run (it leaves the impedance table instead of
+  /// nodal results) is judged by its two tables.
   RunStatus judgeComputation(model::Object_2D& model, bool multiValue);
+
+  /// Whether the computation was a frequency response: its impedance table
+  /// is there (the tables of earlier runs are removed before each run).
+  bool frequencyResponse() const;
+  /// The curve and the resonance table of a frequency response; throws
+  /// std::runtime_error naming the file when one is missing or malformed.
+  std::vector<fem::ImpedancePoint> impedanceCurve() const;
+  fem::ResonanceTable resonanceTable() const;
 
   /// Angular frequencies of the eigenfrequency list; nothing without the file.
   std::optional<std::vector<double>> angularFrequencies() const;

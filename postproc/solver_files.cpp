@@ -1,5 +1,7 @@
 #include "postproc/solver_files.h"
 
+#include "fem/sweep/sweep_tables.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -33,7 +35,8 @@ std::optional<double> fortranReal(std::string text) {
 }  // namespace
 
 void removeOldResults(const std::string& solversFolder) {
-  for (const char* name : {"DEFORM.TXT", "DEFORMF.TXT", "DATA1000.TXT", "REZULT1.TXT"})
+  for (const char* name : {"DEFORM.TXT", "DEFORMF.TXT", "DATA1000.TXT", "REZULT1.TXT",
+                           fem::kImpedanceFile, fem::kResonanceFile})
     platform::removeCaseVariants(solversFolder + name);
 }
 

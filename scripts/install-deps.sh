@@ -10,7 +10,7 @@ PACKAGES=(
   libarpack2-dev liblapack-dev libopenblas-dev
   libmumps-seq-dev
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev
-  qt6-charts-dev
+  qt6-charts-dev libqt6opengl6-dev
   xvfb xauth
 )
 

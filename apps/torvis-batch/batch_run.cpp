@@ -29,6 +29,12 @@
 #include "run_folder.h"
 #include "run_settings.h"
 
+#ifdef TORVIS_IMPEDANCE_PICTURE
+#include <QApplication>
+
+#include "frontend/impedance_chart.h"
+#endif
+
 namespace batch {
 namespace {
 
@@ -360,6 +366,57 @@ void writeModes(model::Object_2D& model, const Workplace& place, const std::stri
                 stem + ".csv", std::to_string(sets.size()), stem + "_modeNN_*Hz.vtk"}));
 }
 
+/// The impedance curve as a picture. Drawing text needs a QApplication; the
+/// batch makes one on first use, off screen when there is no display.
+void writeImpedancePicture(const std::string& path, const std::vector<fem::ImpedancePoint>& curve,
+                           const fem::ResonanceTable& table, const std::string& title) {
+#ifdef TORVIS_IMPEDANCE_PICTURE
+  if (!QCoreApplication::instance()) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "torvis-batch";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives until the program ends
+  }
+  if (!frontend::saveImpedancePng({curve, table}, frontend::logarithmicSpacing(curve), QString::fromStdString(title),
+                                  QString::fromStdString(path)))
+    throw platform::IoError(path, "не удаётся записать рисунок");
+#else
+  (void)path, (void)curve, (void)table, (void)title;
+#endif
+}
+
+/// The tables of a frequency response: the curve, the resonance pairs and
+/// the capacitances as CSV, and the curve as a picture.
+void writeSweep(const postproc::RunResults& results, const Output& output) {
+  const std::string& out = output.folder;
+  const std::string& stem = output.stem;
+  std::vector<fem::ImpedancePoint> curve;
+  fem::ResonanceTable table;
+  try {
+    curve = results.impedanceCurve();
+    table = results.resonanceTable();
+  } catch (const std::runtime_error& e) {
+    fail(std::string("частотная характеристика не прочитана: ") + e.what());
+  }
+  ResultSet set(out);
+  writeImpedanceCsv(set.stage(stem + "_impedance.csv"), curve);
+  writeResonanceCsv(set.stage(stem + "_resonances.csv"), table);
+  writeCapacitanceCsv(set.stage(stem + "_capacitances.csv"), table);
+  writeImpedancePicture(set.stage(stem + "_impedance.png"), curve, table, output.title);
+  set.commit(earlierModeFiles(stem));
+  for (const fem::ResonancePair& p : table.pairs) {
+    char line[160];
+    std::snprintf(line, sizeof line, "резонанс %.6g Гц, антирезонанс %.6g Гц, keff %.4f", p.fr,
+                  p.fa, p.keff);
+    progress(line);
+  }
+  progress("точек: " + std::to_string(curve.size()) + "; записаны " + out + stem +
+           "_impedance.csv, " + stem + "_resonances.csv, " + stem + "_capacitances.csv и " +
+           stem + "_impedance.png");
+}
+
 /// Runs the steps from the model file to the results in `place`.
 void runIn(const Workplace& place, const BatchArguments& arguments, const std::string& out,
            BatchMessages& messages) {
@@ -388,7 +445,9 @@ void runIn(const Workplace& place, const BatchArguments& arguments, const std::s
   output.postprocess = arguments.postprocess;
   const std::string registry = plugin_host::registryPath(place.programFolder);
   try {
-    if (plugin_host::IsMultiValue(registry, arguments.taskType))
+    if (results.frequencyResponse())
+      writeSweep(results, output);
+    else if (plugin_host::IsMultiValue(registry, arguments.taskType))
       writeModes(*model, place, arguments.taskType, results, messages, output);
     else
       writeStatic(*model, place, arguments.taskType, results, messages, output);

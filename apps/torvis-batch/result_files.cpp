@@ -121,6 +121,18 @@ void writeEigenfrequencyCsv(const std::string& path, const std::vector<double>& 
   writeWholeFile(path, out.str());
 }
 
+void writeImpedanceCsv(const std::string& path, const std::vector<fem::ImpedancePoint>& curve) {
+  writeWholeFile(path, fem::impedanceCsv(curve));
+}
+
+void writeResonanceCsv(const std::string& path, const fem::ResonanceTable& table) {
+  writeWholeFile(path, fem::resonanceCsv(table));
+}
+
+void writeCapacitanceCsv(const std::string& path, const fem::ResonanceTable& table) {
+  writeWholeFile(path, fem::capacitanceCsv(table));
+}
+
 std::string frequencyLabel(double omega) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.6g", omega / (2 * M_PI));

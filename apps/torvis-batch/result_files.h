@@ -1,7 +1,8 @@
 #pragma once
 // What a batch run writes for the user: the mesh with its nodal values as a
 // VTK legacy unstructured grid (ASCII; ParaView and VisIt open it), a CSV
-// of nodal values and the eigenfrequency list.
+// of nodal values, the eigenfrequency list, and the tables of a frequency
+// response.
 //
 // Points are the mesh nodes 1..Count-1 (point id = node number - 1), cells
 // the elements (VTK triangles), with the element's area number as cell data.
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "fem/sweep/sweep_tables.h"
 #include "model/object_2d.h"
 
 namespace batch {
@@ -41,6 +43,14 @@ void writeNodalCsv(const std::string& path, const model::Object_2D& model,
 
 /// mode,omega_rad_s,frequency_Hz with frequency = omega / (2 pi).
 void writeEigenfrequencyCsv(const std::string& path, const std::vector<double>& omegas);
+
+/// f_Hz,ReY_S,ImY_S,absZ_Ohm,phaseZ_deg per point of a frequency response.
+void writeImpedanceCsv(const std::string& path, const std::vector<fem::ImpedancePoint>& curve);
+/// fr_Hz,fa_Hz,keff per resonance pair.
+void writeResonanceCsv(const std::string& path, const fem::ResonanceTable& table);
+/// C_free_F,C_clamped_F: the body's capacitance at the start frequency and
+/// that of the mechanically blocked body.
+void writeCapacitanceCsv(const std::string& path, const fem::ResonanceTable& table);
 
 /// The frequency in hertz as it appears in a file name ("1234.5").
 std::string frequencyLabel(double omega);

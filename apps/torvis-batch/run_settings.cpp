@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "batch_language.h"
 #include "solver_plugins/fixed_format.h"
@@ -73,8 +74,36 @@ void applyFrequency(double omega, const fs::path& folder, const std::string& kin
   }
 }
 
+/// The frequency-response settings into the sweep parameter file of
+/// planefreq or axisfreq.
+void applySweepSettings(const RunSettings& s, const fs::path& folder, const std::string& solver) {
+  const std::string kind = pluginStem(solver);
+  const bool plane = kind == "planefreq";
+  if (!plane && kind != "axisfreq")
+    mismatch(s.sweep ? "--sweep" : s.qm ? "--qm" : s.tanDelta ? "--tan-delta" : "--depth", solver,
+             "относится к задачам о частотной характеристике");
+  if (s.depth && !plane) mismatch("--depth", solver, "относится к плоской задаче");
+  sp::SweepParams p;
+  sp::readSweepParams(folder, plane, p);
+  if (s.sweep) {
+    p.fStart = s.sweep->startHz;
+    p.fEnd = s.sweep->endHz;
+    p.points = s.sweep->points;
+    p.spacing = s.sweep->logarithmic ? 1 : 0;
+  }
+  if (s.qm) p.Qm = *s.qm;
+  if (s.tanDelta) p.tanDelta = *s.tanDelta;
+  if (s.depth) p.depth = *s.depth;
+  if (s.planeStress) p.variant = *s.planeStress ? 1 : 0;
+  sp::writeSweepParams(folder, plane, p);
+}
+
 void applySolverSettings(const RunSettings& s, const fs::path& folder, const std::string& solver) {
   const std::string kind = pluginStem(solver);
+  if (s.sweepSettings() || (s.planeStress && kind == "planefreq")) {
+    applySweepSettings(s, folder, solver);
+    if (kind == "planefreq" || kind == "axisfreq") return;
+  }
   const bool harmonic = kind == "planeharm" || kind == "axisharm" || kind == "axisstatic";
   const bool eigen = kind == "planemodes" || kind == "axismodes";
   if (s.frequencyHz) {
@@ -84,7 +113,7 @@ void applySolverSettings(const RunSettings& s, const fs::path& folder, const std
   if (s.planeStress) {
     if (kind != "planeharm")
       mismatch(*s.planeStress ? "--plane-stress" : "--plane-strain", solver,
-               "относится к плоской гармонической задаче");
+               "относится к плоским гармонической задаче и задаче о частотной характеристике");
     const auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
     sp::writeLines(folder / sp::kPlaneHarmParamsFile,
                    {sp::formatN(*s.planeStress ? 1 : 0), p.memoryScheme, p.frequency});
@@ -113,11 +142,39 @@ void applySolverSettings(const RunSettings& s, const fs::path& folder, const std
 
 bool isSettingWithValue(const std::string& option) {
   return option == "--element-area" || option == "--min-angle" || option == "--frequency" ||
-         option == "--modes" || option == "--shift" || option == "--range";
+         option == "--modes" || option == "--shift" || option == "--range" ||
+         option == "--sweep" || option == "--qm" || option == "--tan-delta" || option == "--depth";
 }
+
+namespace {
+
+/// --sweep START:END:POINTS or START:END:POINTS:log.
+bool takeSweep(const std::string& value, RunSettings& s, std::string& error) {
+  std::vector<std::string> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t colon = value.find(':', from);
+    parts.push_back(value.substr(from, colon == std::string::npos ? colon : colon - from));
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  const bool log = parts.size() == 4 && parts[3] == "log";
+  const auto f0 = parts.size() >= 3 ? number(parts[0]) : std::nullopt;
+  const auto f1 = parts.size() >= 3 ? number(parts[1]) : std::nullopt;
+  const auto n = parts.size() >= 3 ? number(parts[2]) : std::nullopt;
+  if ((parts.size() != 3 && !log) || !f0 || !f1 || !n || *f0 <= 0 || *f1 <= *f0 || *n < 2 ||
+      *n > 100000 || *n != std::floor(*n))
+    return fail(error, "--sweep ждёт НАЧАЛО:КОНЕЦ:ТОЧЕК или НАЧАЛО:КОНЕЦ:ТОЧЕК:log (частоты в "
+                       "герцах, 0 < НАЧАЛО < КОНЕЦ, от 2 до 100000 точек), а не \"" +
+                           value + "\"");
+  s.sweep = RunSettings::Sweep{*f0, *f1, static_cast<int>(*n), log};
+  return true;
+}
+
+}  // namespace
 
 bool takeSettingValue(const std::string& option, const std::string& value, RunSettings& s,
                       std::string& error) {
+  if (option == "--sweep") return takeSweep(value, s, error);
   if (option == "--range") {
     const auto colon = value.find(':');
     const auto f1 = colon == std::string::npos ? std::nullopt : number(value.substr(0, colon));
@@ -148,6 +205,19 @@ bool takeSettingValue(const std::string& option, const std::string& value, RunSe
       return fail(error,
                   say("--frequency ждёт частоту в герцах, не меньше 0, а не \"%1\"", {value}));
     s.frequencyHz = *v;
+  } else if (option == "--qm") {
+    if (!v || *v < 0)
+      return fail(error, "--qm ждёт добротность не меньше 0 (0 — без потерь), а не \"" + value +
+                             "\"");
+    s.qm = *v;
+  } else if (option == "--tan-delta") {
+    if (!v || *v < 0 || *v >= 1)
+      return fail(error, "--tan-delta ждёт тангенс угла потерь от 0 до 1, а не \"" + value + "\"");
+    s.tanDelta = *v;
+  } else if (option == "--depth") {
+    if (!v || *v <= 0)
+      return fail(error, "--depth ждёт толщину тела в метрах, больше 0, а не \"" + value + "\"");
+    s.depth = *v;
   } else if (option == "--shift") {
     if (!v || *v < 0)
       return fail(error, say("--shift ждёт частоту в герцах, не меньше 0, а не \"%1\"", {value}));

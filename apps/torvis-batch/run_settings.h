@@ -17,15 +17,26 @@ struct RunSettings {
   std::optional<double> shiftHz;      ///< --shift: eigenfrequency search shift
   std::optional<std::pair<double, double>> rangeHz;  ///< --range F1:F2: eigenfrequency sweep
   std::optional<bool> planeStress;  ///< --plane-stress (true) or --plane-strain (false)
+  /// Frequency-response tasks: --sweep START:END:POINTS[:log], --qm, --tan-delta, --depth.
+  struct Sweep {
+    double startHz = 0, endHz = 0;
+    int points = 0;
+    bool logarithmic = false;
+  };
+  std::optional<Sweep> sweep;
+  std::optional<double> qm, tanDelta, depth;
 
   bool any() const {
-    return elementArea || minAngle || frequencyHz || modes || shiftHz || rangeHz || planeStress;
+    return elementArea || minAngle || frequencyHz || modes || shiftHz || rangeHz || planeStress ||
+           sweepSettings();
   }
+  bool sweepSettings() const { return sweep || qm || tanDelta || depth; }
 };
 
 /// Takes the value of a settings option into `settings`; false with a
 /// one-line `error` when the value is not acceptable. `option` is one of
-/// --element-area, --min-angle, --frequency, --modes, --shift, --range.
+/// --element-area, --min-angle, --frequency, --modes, --shift, --range,
+/// --sweep, --qm, --tan-delta, --depth.
 bool takeSettingValue(const std::string& option, const std::string& value, RunSettings& settings,
                       std::string& error);
 

@@ -70,6 +70,36 @@ std::string resonanceText(const ResonanceTable& table) {
   return t;
 }
 
+namespace {
+
+std::string csvReal(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string impedanceCsv(const std::vector<ImpedancePoint>& points) {
+  std::string t = "f_Hz,ReY_S,ImY_S,absZ_Ohm,phaseZ_deg\n";
+  for (const ImpedancePoint& p : points)
+    t += csvReal(p.f) + "," + csvReal(p.Y.real()) + "," + csvReal(p.Y.imag()) + "," +
+         csvReal(p.absZ()) + "," + csvReal(p.phaseZDegrees()) + "\n";
+  return t;
+}
+
+std::string resonanceCsv(const ResonanceTable& table) {
+  std::string t = "fr_Hz,fa_Hz,keff\n";
+  for (const ResonancePair& p : table.pairs)
+    t += csvReal(p.fr) + "," + csvReal(p.fa) + "," + csvReal(p.keff) + "\n";
+  return t;
+}
+
+std::string capacitanceCsv(const ResonanceTable& table) {
+  return "C_free_F,C_clamped_F\n" + csvReal(table.freeCapacitance) + "," +
+         csvReal(table.clampedCapacitance) + "\n";
+}
+
 std::vector<ImpedancePoint> readImpedanceTable(const std::filesystem::path& folder) {
   std::ifstream in = openTable(folder, kImpedanceFile);
   std::vector<ImpedancePoint> points;

@@ -40,6 +40,13 @@ struct ResonanceTable {
 std::string impedanceText(const std::vector<ImpedancePoint>& points);
 std::string resonanceText(const ResonanceTable& table);
 
+/// The tables as CSV for the user (decimal point, comma separated):
+/// f_Hz,ReY_S,ImY_S,absZ_Ohm,phaseZ_deg per point; fr_Hz,fa_Hz,keff per
+/// pair; C_free_F,C_clamped_F.
+std::string impedanceCsv(const std::vector<ImpedancePoint>& points);
+std::string resonanceCsv(const ResonanceTable& table);
+std::string capacitanceCsv(const ResonanceTable& table);
+
 /// Read back the files in `folder` (names matched whatever their case).
 /// Throw std::runtime_error naming the file and line when a file is missing
 /// or malformed.
