@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <chrono>
+#include <cctype>
 #include <filesystem>
 
 #include "frontend/about_window.h"
@@ -31,6 +32,8 @@
 #include "frontend/editing/geometry_editor.h"
 #include "frontend/geometry_tool_windows.h"
 #include "frontend/compute_checks.h"
+#include "frontend/impedance_window.h"
+#include "solver_plugins/param_files.h"
 #include "frontend/info_panel.h"
 #include "frontend/mesh_tables.h"
 #include "frontend/picture_widget.h"
@@ -714,11 +717,61 @@ void TMainWindow::compute() {
                               platform::UserMessages::Icon::Error);
     return;
   }
+  if (results_.frequencyResponse()) {
+    showFrequencyResponse();
+    statusBar()->showMessage(u("Частотная характеристика рассчитана за ") +
+                             QLocale().toString(seconds, 'f', 2) + u(" с"));
+    return;
+  }
   // The result window shows the chosen quantity at once, as its refresh
   // button would.
   result_->RefreshBtn->trigger();
   statusBar()->showMessage(u("Расчёт завершён за ") + QLocale().toString(seconds, 'f', 2) +
                            u(" с"));
+}
+
+void TMainWindow::showFrequencyResponse() {
+  ImpedanceData data;
+  try {
+    data = {results_.impedanceCurve(), results_.resonanceTable()};
+  } catch (const std::exception& e) {
+    context_.messages->show(kAppTitle, e.what(), platform::UserMessages::Icon::Error);
+    return;
+  }
+  if (!impedance_) {
+    impedance_ = new TImpedanceWindow(this);
+    impedance_->onFrequencyPicked = [this](double hz) { computeFieldAt(hz); };
+  }
+  impedance_->setData(std::move(data), currentTaskType());
+  impedance_->show();
+  impedance_->raise();
+}
+
+void TMainWindow::computeFieldAt(double hz) {
+  if (pluginRunning_) return;
+  const plugin_host::TaskRegistry registry(plugin_host::registryPath(context_.exeFolder));
+  std::string solver = registry.value(currentTaskType().toStdString(), plugin_host::kSolverKey);
+  for (char& c : solver) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool plane = solver.rfind("planefreq", 0) == 0;
+  if (!plane && solver.rfind("axisfreq", 0) != 0) return;
+  const std::filesystem::path folder = plugin_host::solversFolder(context_.exeFolder);
+  solver_plugins::SweepParams params;
+  solver_plugins::readSweepParams(folder, plane, params);
+  auto writeResponse = [&](double f) {
+    params.responseHz = f;
+    try {
+      solver_plugins::writeSweepParams(folder, plane, params);
+      return true;
+    } catch (const std::exception& e) {
+      context_.messages->show(kAppTitle, e.what(), platform::UserMessages::Icon::Error);
+      return false;
+    }
+  };
+  if (!writeResponse(hz)) return;
+  compute();
+  writeResponse(0.0);
+  statusBar()->showMessage(u("Поле на частоте ") + QLocale().toString(hz, 'g', 8) +
+                           u(" Гц (синфазная составляющая)"));
 }
 
 void TMainWindow::solveTask() {

@@ -39,6 +39,7 @@ class TCommentWindow;
 class TInfoPanel;
 class TPostProcParams;
 class TTaskManager;
+class TImpedanceWindow;
 
 /// A file dialog request and the user's answer (tests answer without a window).
 struct FileDialogRequest {
@@ -123,6 +124,8 @@ class TMainWindow : public QMainWindow {
   void toggleInfoPanel(bool on);
   void showMeshTable(int kind);
   void reloadTaskTypes();
+  /// Shows the curve and resonances of the frequency response just computed.
+  void showFrequencyResponse();
 
   TViewPortForm* geometryWindow() const { return geometry_; }
   TViewPortForm* meshWindow() const { return mesh_; }
@@ -139,6 +142,11 @@ class TMainWindow : public QMainWindow {
   QComboBox* unitSelector() const { return units_; }
   QComboBox* taskTypeSelector() const { return taskType_; }
   TGeometryToolWindows* toolWindows() const { return tools_.get(); }
+  /// The plot window of the last frequency response (null before one).
+  TImpedanceWindow* impedanceWindow() const { return impedance_; }
+  /// Computes the field of the frequency-response task at `hz` (the task's
+  /// sweep plug-in with its response frequency set) into the result window.
+  void computeFieldAt(double hz);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -208,6 +216,7 @@ class TMainWindow : public QMainWindow {
   QMdiSubWindow* commentFrame_ = nullptr;
   TTaskManager* taskManager_ = nullptr;
   TPostProcParams* postProcParams_ = nullptr;
+  TImpedanceWindow* impedance_ = nullptr;
   std::unique_ptr<TGeometryToolWindows> tools_;
   EditHistory history_;
   bool showNumbersShared_ = false;

@@ -140,7 +140,7 @@ const char* sweepParamsFile(bool plane) {
 }
 
 bool readSweepParams(const fs::path& folder, bool plane, SweepParams& p) {
-  const auto lines = readLines(folder / sweepParamsFile(plane), 9);
+  const auto lines = readLines(folder / sweepParamsFile(plane), 10);
   if (!lines) return false;
   LineCursor c{*lines};
   c.integer(0, p.variant);
@@ -152,6 +152,7 @@ bool readSweepParams(const fs::path& folder, bool plane, SweepParams& p) {
   c.real(6, p.Qm);
   c.real(7, p.tanDelta);
   c.real(8, p.depth);
+  c.real(9, p.responseHz);
   return true;
 }
 
@@ -159,7 +160,7 @@ void writeSweepParams(const fs::path& folder, bool plane, const SweepParams& p) 
   writeLines(folder / sweepParamsFile(plane),
              {formatN(plane ? p.variant : 0), formatN(p.memoryScheme), formatR(p.fStart),
               formatR(p.fEnd), formatN(p.points), formatN(p.spacing), formatR(p.Qm),
-              formatR(p.tanDelta), formatR(p.depth)});
+              formatR(p.tanDelta), formatR(p.depth), formatR(p.responseHz)});
 }
 
 }  // namespace solver_plugins

@@ -87,7 +87,10 @@ void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double freque
 /// value a line: task variant (0 "Плоская", 1 "Плоско-напряженная"; 0 for
 /// axisfreq), memory scheme, start and end frequency in Hz (R form), number
 /// of points, spacing (0 linear, 1 logarithmic), Qm (R; 0 no mechanical
-/// loss), tan delta (R; 0 no dielectric loss), depth of a plane body in m (R).
+/// loss), tan delta (R; 0 no dielectric loss), depth of a plane body in m
+/// (R), and the frequency in Hz (R) at which only the response field is
+/// computed (0: the sweep; the window program sets it while it computes the
+/// field at a frequency picked on the curve).
 struct SweepParams {
   int variant = 0;
   int memoryScheme = 3;
@@ -98,6 +101,7 @@ struct SweepParams {
   double Qm = 0.0;
   double tanDelta = 0.0;
   double depth = 1.0;
+  double responseHz = 0.0;
 };
 const char* sweepParamsFile(bool plane);
 /// Reads into `params` line by line; false when the file cannot be opened.

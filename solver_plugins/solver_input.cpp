@@ -107,6 +107,7 @@ void writeSweepRequest(SolverKind kind, const fs::path& folder) {
   r.Qm = p.Qm;
   r.tanDelta = p.tanDelta;
   r.depth = plane ? p.depth : 1.0;
+  r.responseHz = p.responseHz > 0.0 ? p.responseHz : 0.0;
   const std::string text = fem::sweepRequestText(r);
   platform::removeCaseVariants(folder / "SWEEP.TXT");
   std::ofstream out(folder / "SWEEP.TXT", std::ios::binary | std::ios::trunc);

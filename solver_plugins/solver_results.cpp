@@ -124,9 +124,10 @@ WordReader openResults(const fs::path& folder, const std::string& name) {
 
 void ReadSolverResults(model::Object_2D& m, SolverKind kind, const fs::path& folder) {
   const int nodes = m.Nodes.Count() - 1;
-  if (traitsOf(kind).frequencyResponse) {
+  if (traitsOf(kind).frequencyResponse && platform::findCaseless(folder, fem::kImpedanceFile)) {
     // The sweep leaves the nodes as they are; its tables must read back
-    // whole, or the run gave no usable result.
+    // whole, or the run gave no usable result. (A run for the response
+    // field at one frequency leaves DEFORM.TXT instead, read below.)
     fem::readImpedanceTable(folder);
     fem::readResonanceTable(folder);
     return;

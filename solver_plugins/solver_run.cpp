@@ -50,6 +50,7 @@ void removeOldResults(const SolverTraits& traits) {
   if (traits.frequencyResponse) {
     platform::removeCaseVariants(fem::kImpedanceFile);
     platform::removeCaseVariants(fem::kResonanceFile);
+    platform::removeCaseVariants("DEFORM.TXT");
   } else if (traits.eigenfrequencies) {
     platform::removeCaseVariants("DEFORMF.TXT");
     platform::removeCaseVariants("DATA1000.TXT");

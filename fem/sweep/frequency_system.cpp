@@ -129,8 +129,10 @@ FrequencySystem::FrequencySystem(SolverInput input, Geometry geometry, const Swe
   completeMesh(mesh);
   const Adjacency nodeAdj = nodeAdjacency(mesh);
   const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
-  const DofNumbering dofs = numberDofs(mesh, input_.materials);
-  std::vector<int> PERM, INVP;
+  dofs_ = numberDofs(mesh, input_.materials);
+  const DofNumbering& dofs = dofs_;
+  std::vector<int> PERM;
+  std::vector<int>& INVP = INVP_;
   dofOrder(dofs, nodePerm, PERM, INVP);
   const std::vector<long long> XENV = envelopeIndex(dofAdjacency(nodeAdj, dofs), PERM, INVP);
 
@@ -236,6 +238,26 @@ std::complex<double> FrequencySystem::admittance(double omega) const {
   ScalarLdlt<double> work;
   std::vector<double> x;
   return admittance(omega, work, x);
+}
+
+std::vector<std::array<std::complex<double>, 3>> FrequencySystem::nodalResponse(
+    double omega) const {
+  ScalarLdlt<std::complex<double>> work;
+  std::vector<std::complex<double>> x;
+  form(omega, work, x);
+  work.factorise();
+  work.solve(x);
+  toGlobal(x);
+  const Mesh& mesh = input_.mesh;
+  std::vector<std::array<std::complex<double>, 3>> nodes(mesh.NFULL);
+  for (int n = 0; n < mesh.NFULL; ++n) {
+    const int kinds[3] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
+      const int d = dofs_.dof(n, kinds[k]);
+      if (d >= 0) nodes[n][k] = x[INVP_[d]];
+    }
+  }
+  return nodes;
 }
 
 template std::complex<double> FrequencySystem::admittance(double, ScalarLdlt<double>&,

@@ -22,10 +22,12 @@
 // normal electric displacement integrated over the electrode. The element
 // integrals are per radian (axisymmetric) or per unit depth (plane), so the
 // sum is multiplied by 2*pi or by the depth.
+#include <array>
 #include <complex>
 #include <vector>
 
 #include "fem/boundary_conditions.h"
+#include "fem/dof_numbering.h"
 #include "fem/envelope.h"
 #include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
@@ -84,6 +86,11 @@ class FrequencySystem {
   /// system has losses.
   std::complex<double> admittance(double omega) const;
 
+  /// Complex amplitudes (u, v, phi) of every node (midside nodes included,
+  /// initial node order) at angular frequency omega; 0 where a node has no
+  /// such degree of freedom.
+  std::vector<std::array<std::complex<double>, 3>> nodalResponse(double omega) const;
+
  private:
   SolverInput input_;
   Geometry geometry_;
@@ -94,6 +101,8 @@ class FrequencySystem {
   std::vector<double> rK_, rL_, rM_;
   std::vector<RotatedSupport> rotated_;
   DrivenRows driven_;
+  DofNumbering dofs_;
+  std::vector<int> INVP_;
 };
 
 }  // namespace fem

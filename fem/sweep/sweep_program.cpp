@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
+#include "fem/result_files.h"
 #include "fem/sweep/frequency_system.h"
 #include "fem/sweep/resonances.h"
 #include "fem/sweep/sweep_request.h"
@@ -30,6 +32,23 @@ double secondsSince(Clock::time_point& start) {
 void clearResults(const std::filesystem::path& folder) {
   writeTextFile(folder, kImpedanceFile, std::string());
   writeTextFile(folder, kResonanceFile, std::string());
+  writeTextFile(folder, "DEFORM.TXT", std::string());
+}
+
+/// The response field at one frequency: the in-phase part (the amplitudes'
+/// real parts, the field at t = 0 with the e^{jwt} convention) of every
+/// node into DEFORM.TXT, as the harmonic programs write it. The tables are
+/// not written, so the result reads as a harmonic run.
+void writeResponse(const std::filesystem::path& folder, const FrequencySystem& system,
+                   double fHz) {
+  const auto nodes = system.nodalResponse(2.0 * std::numbers::pi * fHz);
+  std::string text;
+  for (std::size_t n = 0; n < nodes.size(); ++n)
+    text += deformLine(static_cast<int>(n) + 1, nodes[n][0].real(), nodes[n][1].real(),
+                       nodes[n][2].real());
+  writeTextFile(folder, "DEFORM.TXT", text);
+  std::remove((folder / kImpedanceFile).c_str());
+  std::remove((folder / kResonanceFile).c_str());
 }
 
 /// A frequency far above every eigenfrequency of the mesh (1e4 times the
@@ -68,6 +87,10 @@ void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& re
   report.equations = system.equations();
   report.envelopeSize = system.envelopeSize();
   report.setupSeconds = secondsSince(clock);
+  if (request.responseHz > 0.0) {
+    writeResponse(folder, system, request.responseHz);
+    return;
+  }
 
   report.threads = sweepThreads();
   const std::vector<ImpedancePoint> curve =

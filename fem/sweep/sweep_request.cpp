@@ -57,6 +57,10 @@ SweepRequest readSweepRequest(const std::filesystem::path& folder) {
     in.fail("the dielectric loss tangent must lie in [0, 1)");
   r.depth = readReal(in, "the depth of the body in m");
   if (!(r.depth > 0.0)) in.fail("the depth of the body must be above 0");
+  if (!in.atEnd()) {
+    r.responseHz = readReal(in, "the frequency of the response field in Hz");
+    if (r.responseHz < 0.0) in.fail("the frequency of the response field must not be negative");
+  }
   if (platform::findCaseless(folder, "QLOSS.TXT")) {
     FixedReader q(folder, "QLOSS.TXT");
     while (!q.atEnd()) {
@@ -77,6 +81,7 @@ std::string sweepRequestText(const SweepRequest& r) {
   t += formatR(r.Qm) + kLineEnd;
   t += formatR(r.tanDelta) + kLineEnd;
   t += formatR(r.depth) + kLineEnd;
+  if (r.responseHz > 0.0) t += formatR(r.responseHz) + kLineEnd;
   return t;
 }
 

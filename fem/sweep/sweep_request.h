@@ -7,6 +7,8 @@
 //   5 mechanical quality factor Qm (0 = no mechanical loss)
 //   6 dielectric loss tangent tan(delta) (0 = none)
 //   7 depth of a plane body, m (results are per this depth; > 0)
+//   8 optional: a frequency in Hz (> 0) at which only the response field is
+//     wanted (DEFORM.TXT instead of the tables); missing or 0: the sweep
 // and, optionally, QLOSS.TXT: one line per material, its own mechanical
 // loss factor 1/Qm (0: the run's Qm applies).
 #include <filesystem>
@@ -22,6 +24,7 @@ struct SweepRequest {
   double Qm = 0.0;
   double tanDelta = 0.0;
   double depth = 1.0;
+  double responseHz = 0.0;  ///< > 0: only the field at this frequency
   std::vector<double> materialLoss;  ///< per material, 1/Qm; 0 or absent: the run's
 
   /// The frequencies of the sweep, Hz, ascending.

@@ -20,6 +20,7 @@
 
 #include "frontend/edge_properties.h"
 #include "frontend/geometry_tool_windows.h"
+#include "frontend/impedance_window.h"
 #include "frontend/main_window.h"
 #include "frontend/picture_widget.h"
 #include "frontend/postproc_panel.h"
@@ -27,6 +28,7 @@
 #include "frontend/vertex_properties.h"
 #include "frontend/viewport_form.h"
 #include "mouse_replay.h"
+#include "solver_plugins/param_files.h"
 #include "qt_test_app.h"
 #include "tests/support/test_folder.h"
 
@@ -350,6 +352,49 @@ TEST(ComputeCommand, AFailedSolutionIsReportedAndNotDrawn) {
   ASSERT_EQ(s.messages.entries.size(), 1u) << "one message: the plug-in said nothing";
   EXPECT_NE(s.messages.entries[0].text.find("IFLAG 1"), std::string::npos);
   EXPECT_EQ(paletteCoverage(s.window->resultWindow()), 0.0) << "no field of a failed run";
+}
+
+}  // namespace
+
+namespace {
+
+// The frequency-response task type through the window program: the sweep
+// opens the plot window with the disc's radial resonance; a frequency
+// picked on the curve gives the field in the result window, and the curve
+// stays.
+TEST(ComputeCommand, FrequencyResponseOpensThePlotAndAPickedFrequencyGivesTheField) {
+  PrivateProgramFolder program({"meshgen.slv", "axisfreq.slv", "freq_axis"},
+                               "[Sweep]\nTriangulator=meshgen.slv\nSolver=axisfreq.slv\n"
+                               "Postprocessor=\nMultiValue=0\n");
+  if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
+  // 41 points from 60 to 200 kHz, Qm 150: the radial mode near 115 kHz.
+  std::ofstream(program.folder / "solvers" / "symm_sweep.ini")
+      << "0\r\n3\r\n 6.00000000000000E+04\r\n 2.00000000000000E+05\r\n41\r\n0\r\n"
+         " 1.50000000000000E+02\r\n 0.00000000000000E+00\r\n 1.00000000000000E+00\r\n";
+  Session s(program.folder);
+  ASSERT_TRUE(s.loadDisc());
+  s.window->action(QString::fromUtf8("Генерация разбиения"))->trigger();
+  s.window->action(QString::fromUtf8("Вычислить"))->trigger();
+  for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
+  frontend::TImpedanceWindow* plot = s.window->impedanceWindow();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->isVisible());
+  ASSERT_EQ(plot->data().curve.size(), 41u);
+  ASSERT_FALSE(plot->data().table.pairs.empty());
+  const double fr = plot->data().table.pairs.front().fr;
+  EXPECT_NEAR(fr * 0.02 / 2294.0, 1.0, 0.03);
+  EXPECT_EQ(s.largestDisplacement(), 0.0) << "a sweep leaves the nodes alone";
+
+  s.window->computeFieldAt(fr);
+  EXPECT_GT(s.largestDisplacement(), 0.0) << "the field at the picked frequency";
+  EXPECT_EQ(plot->data().curve.size(), 41u) << "the curve stays";
+  EXPECT_GT(paletteCoverage(s.window->resultWindow()), 0.03);
+  // The response frequency is only set for that computation.
+  solver_plugins::SweepParams p;
+  ASSERT_TRUE(solver_plugins::readSweepParams(program.folder / "solvers", false, p));
+  EXPECT_EQ(p.responseHz, 0.0);
+  EXPECT_EQ(p.points, 41);
+  for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 
 }  // namespace
