@@ -7,7 +7,8 @@
 //
 // With TORVIS_SCREENSHOTS_SOLVE set, "Вычислить" runs after the mesh, and
 // the result window is shown with a field, the deformed shape, a stress after
-// the post-processor and a mode shape of the eigenfrequency task.
+// the post-processor, a mode shape of the eigenfrequency task and the plot
+// window of the frequency-response task.
 //
 // The program folder (default: the build's dist folder) supplies the task
 // registry and the materials base.
@@ -33,6 +34,7 @@
 #include "frontend/editing_state.h"
 #include "frontend/ellipse_dialog.h"
 #include "frontend/geometry_tool_windows.h"
+#include "frontend/impedance_window.h"
 #include "frontend/info_panel.h"
 #include "frontend/line_dialog.h"
 #include "frontend/rectangle_dialog.h"
@@ -210,6 +212,17 @@ bool saveResults(frontend::TMainWindow& main, const QString& out) {
       panel->DeformChart->setChecked(false);
     } else {
       std::fprintf(stderr, "the eigenfrequency task gave no second mode\n");
+    }
+  }
+  if (chooseTaskType(main, "Осесимметричная задача о частотной характеристике")) {
+    main.compute();
+    settle();
+    if (frontend::TImpedanceWindow* plot = main.impedanceWindow()) {
+      plot->resize(1200, 650);
+      ok &= save(plot, out + "/impedance_window.png");
+    } else {
+      std::fprintf(stderr, "the frequency-response task opened no plot window\n");
+      ok = false;
     }
   }
   return ok;
