@@ -177,6 +177,14 @@ QWidget* TMaterialEditor::buildBasicPage() {
   });
   layout->addWidget(densityEdit_);
   layout->addWidget(new QLabel("x10³ kg/m³", page));
+  layout->addSpacing(20);
+  layout->addWidget(new QLabel("Механическая добротность Qm", page));
+  qualityEdit_ = new QLineEdit(page);
+  qualityEdit_->setObjectName("QualityFactor");
+  qualityEdit_->setToolTip(
+      "Потери материала в расчёте частотной характеристики; 0 — добротность "
+      "задаётся параметрами расчёта");
+  layout->addWidget(qualityEdit_);
   layout->addStretch();
   return page;
 }
@@ -277,6 +285,7 @@ materials::MaterialForm TMaterialEditor::form() const {
   f.name = nameEdit_->text().toStdString();
   f.type = typeGroup_->checkedId() < 0 ? 0 : typeGroup_->checkedId();
   f.density = densityEdit_->text().toStdString();
+  f.qualityFactor = qualityEdit_->text().toStdString();
   f.young = youngEdit_->value();
   f.poisson = poissonEdit_->value();
   takeCells(cGrid_, f.c);
@@ -293,6 +302,7 @@ void TMaterialEditor::showRecord(const materials::MaterialRecord& record) {
   QAbstractButton* typeButton = typeGroup_->button(f.type);
   (typeButton ? typeButton : typeGroup_->button(0))->setChecked(true);
   densityEdit_->setText(qs(f.density));
+  qualityEdit_->setText(qs(f.qualityFactor));
   youngEdit_->setValue(f.young);
   poissonEdit_->setValue(f.poisson);
   putCells(cGrid_, f.c);

@@ -94,6 +94,7 @@ class TMaterialEditor : public QDialog {
   QWidget* dielectricPage_ = nullptr;
   QWidget* isotropicPanel_ = nullptr;
   QLineEdit* densityEdit_ = nullptr;
+  QLineEdit* qualityEdit_ = nullptr;
   QDoubleSpinBox* youngEdit_ = nullptr;
   QDoubleSpinBox* poissonEdit_ = nullptr;
   QTableWidget* cGrid_ = nullptr;

@@ -82,6 +82,7 @@ MaterialForm formFromRecord(const MaterialRecord& record) {
   form.name = record.Name;
   form.type = record.MaterialType;
   form.density = formatDensity(record.Density);
+  form.qualityFactor = record.LossFactor > 0.0 ? generalFormat(1.0 / record.LossFactor) : "0";
   form.young = record.YoungModulus;
   form.poisson = record.Poisson;
   for (std::size_t i = 0; i < form.c.size(); ++i)
@@ -102,6 +103,13 @@ std::optional<MaterialRecord> recordFromForm(const MaterialForm& form, std::stri
     return std::nullopt;
   }
   record.Density = *density * kDensityDisplayUnit;
+  const std::optional<double> qm = readTypedNumber(form.qualityFactor);
+  if (!qm || *qm < 0.0 || (*qm > 0.0 && *qm <= 1.0)) {
+    error = "Добротность Qm: \"" + form.qualityFactor +
+            "\" — нужно число больше 1 (0 — добротность задаётся расчётом).";
+    return std::nullopt;
+  }
+  record.LossFactor = *qm > 0.0 ? 1.0 / *qm : 0.0;
   if (!readCells(form.c, 6, kElasticDisplayUnit, "Матрица упругих модулей", record.C, error) ||
       !readCells(form.e, 3, 1.0, "Матрица пьезомодулей", record.E, error) ||
       !readCells(form.eps, 3, kPermittivityDisplayUnit, "Диэлектрическая проницаемость", record.Eps,

@@ -25,6 +25,9 @@ struct MaterialForm {
   std::string name;
   int type = Isotropic;
   std::string density;  ///< text of the density field
+  /// Text of the mechanical quality factor field: Qm of the material's own
+  /// loss factor 1/Qm in frequency responses; "0" when the run's Qm applies.
+  std::string qualityFactor = "0";
   double young = 0.0;
   double poisson = 0.0;
   std::array<std::string, 36> c;   ///< cell texts of the 6 x 6 grid

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "../fem_eigen/eigen_deck.h"
+#include "fem/fortran_io.h"
 #include "fem/rectangle_deck.h"
 #include "fem/sweep/frequency_system.h"
 #include "fem/sweep/sweep_tables.h"
@@ -38,9 +39,10 @@ struct Sweep {
 };
 
 Sweep sweep(const std::string& program, const fem::SolverInput& deck, const fem::SweepRequest& r,
-            const std::string& tag) {
+            const std::string& tag, const std::string& materialLoss = "") {
   test_support::TestFolder folder("sweep_" + tag);
   writeSweepDeck(folder.path(), deck, r);
+  if (!materialLoss.empty()) fem::writeTextFile(folder.path(), "QLOSS.TXT", materialLoss);
   const auto run = runSweep(program, folder.path());
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   return {fem::readImpedanceTable(folder.path()), fem::readResonanceTable(folder.path())};
@@ -222,6 +224,26 @@ TEST(SweepProgram, DampedDiscIsPassiveAndItsPeakScalesWithQm) {
     EXPECT_TRUE(std::isfinite(peak[k]));
   }
   EXPECT_NEAR(peak[1] / peak[0], 2.0, 0.2);
+}
+
+// A material's own loss factor 1/Qm (QLOSS.TXT) stands in for the run's Qm;
+// 0 there leaves the run's value.
+TEST(SweepProgram, MaterialsOwnLossFactorStandsInForTheRunsQm) {
+  const fem::SolverInput deck = electrodedBody(10e-3, 1e-3, 10, 2, 1.0);
+  auto run = request(80e3, 160e3, 9);
+  run.Qm = 100.0;
+  const Sweep byRun = sweep("freq_axis", deck, run, "qm_run", " 0.00000000000000E+00\r\n");
+  auto own = request(80e3, 160e3, 9);
+  const Sweep byMaterial =
+      sweep("freq_axis", deck, own, "qm_material", " 1.00000000000000E-02\r\n");
+  const Sweep none = sweep("freq_axis", deck, own, "qm_none");
+  ASSERT_EQ(byRun.curve.size(), byMaterial.curve.size());
+  for (std::size_t i = 0; i < byRun.curve.size(); ++i) {
+    EXPECT_GT(byMaterial.curve[i].Y.real(), 0.0);
+    EXPECT_NEAR(std::abs(byMaterial.curve[i].Y - byRun.curve[i].Y), 0.0,
+                1e-12 * std::abs(byRun.curve[i].Y));
+    EXPECT_EQ(none.curve[i].Y.real(), 0.0);
+  }
 }
 
 }  // namespace

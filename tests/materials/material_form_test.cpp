@@ -86,7 +86,9 @@ TEST(MaterialForm, RecordSurvivesTheControlsToDisplayPrecision) {
   r.eps(2, 2) = 5.872e-9;
   r.YoungModulus = 1.5;
   r.Poisson = 0.3;
+  r.LossFactor = 1.0 / 500.0;
   const MaterialForm form = materials::formFromRecord(r);
+  EXPECT_EQ(form.qualityFactor, "500");
   EXPECT_EQ(form.density, "7,5");
   EXPECT_EQ(form.c[6 * 0 + 2], " 7.428");  // row 2, column 0: 74.28e9 / 1e10
   EXPECT_EQ(form.c[0], "13.900");
@@ -101,6 +103,7 @@ TEST(MaterialForm, RecordSurvivesTheControlsToDisplayPrecision) {
   EXPECT_EQ(back->Density, 7500);
   EXPECT_EQ(back->YoungModulus, 1.5);
   EXPECT_EQ(back->Poisson, 0.3);
+  EXPECT_DOUBLE_EQ(back->LossFactor, 1.0 / 500.0);
   for (int i = 0; i < 36; ++i) EXPECT_NEAR(back->C[i], r.C[i], 1e-6 * 1e10) << "C " << i;
   for (int i = 0; i < 18; ++i) EXPECT_NEAR(back->E[i], r.E[i], 1e-9) << "E " << i;
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(back->Eps[i], r.Eps[i], 1e-6 * 1e-12) << "Eps " << i;
@@ -113,6 +116,19 @@ TEST(MaterialForm, TextThatIsNoNumberNamesItsCell) {
   std::string error;
   EXPECT_FALSE(materials::recordFromForm(form, error));
   EXPECT_NE(error.find("Матрица упругих модулей, строка 2, столбец 3"), std::string::npos) << error;
+
+  // The quality factor: 0 (the run's) or above 1; "80,5" with a comma is 80.5.
+  for (const char* text : {"-3", "0,5", "1", "много"}) {
+    form = materials::formFromRecord(materials::blankMaterial());
+    form.qualityFactor = text;
+    EXPECT_FALSE(materials::recordFromForm(form, error)) << text;
+    EXPECT_NE(error.find("Добротность Qm"), std::string::npos) << error;
+  }
+  form = materials::formFromRecord(materials::blankMaterial());
+  EXPECT_EQ(form.qualityFactor, "0");
+  EXPECT_EQ(materials::recordFromForm(form, error)->LossFactor, 0.0);
+  form.qualityFactor = "80,5";
+  EXPECT_DOUBLE_EQ(materials::recordFromForm(form, error)->LossFactor, 1.0 / 80.5);
 
   form = materials::formFromRecord(materials::blankMaterial());
   form.density = "семь";
