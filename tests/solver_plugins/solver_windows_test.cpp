@@ -19,6 +19,7 @@
 #include "solver_plugins/solver_options2.h"
 #include "solver_plugins/solver_params.h"
 #include "solver_plugins/solver_params2.h"
+#include "solver_plugins/sweep_options.h"
 #include "tests/support/test_folder.h"
 
 using solver_plugins::SolverKind;
@@ -288,6 +289,44 @@ TEST_F(Windows, EveryWindowShowsItsLabels) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Параметры решателя"));
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
   }
+}
+
+// The sweep options of planefreq: the parameter file read when shown, the
+// chosen values written on OK (the plane variant, the depth), and values
+// that make no sweep refused with a message, the file unchanged.
+TEST_F(Windows, SweepOptionsReadWriteAndRefuse) {
+  writeFile(dir / "plane_sweep.ini",
+            lines({"1", "4", " 2.00000000000000E+03", " 5.00000000000000E+05", "120", "0",
+                   " 8.00000000000000E+01", " 1.00000000000000E-02", " 2.00000000000000E-03", Z}));
+  {
+    solver_plugins::TSweepOptions window(true, dir.path());
+    window.show();
+    EXPECT_TRUE(radio(window, QStringLiteral("Плоско-напряженная"))->isChecked());
+    EXPECT_TRUE(radio(window, QStringLiteral("Линейный"))->isChecked());
+    EXPECT_EQ(child<QSpinBox>(window, "MemoryScheme")->value(), 4);
+    EXPECT_EQ(child<QLineEdit>(window, "StartFrequency")->text(), "2000");
+    EXPECT_EQ(child<QLineEdit>(window, "EndFrequency")->text(), "500000");
+    EXPECT_EQ(child<QSpinBox>(window, "Points")->value(), 120);
+    EXPECT_EQ(child<QLineEdit>(window, "QualityFactor")->text(), "80");
+    EXPECT_EQ(child<QLineEdit>(window, "LossTangent")->text(), "0.01");
+    EXPECT_EQ(child<QLineEdit>(window, "Depth")->text(), "0.002");
+    radio(window, QStringLiteral("Логарифмический"))->click();
+    child<QLineEdit>(window, "EndFrequency")->setText("1000");  // below the start
+    clickOk(window);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_NE(messages.entries[0].text.find("конечная частота"), std::string::npos);
+    child<QLineEdit>(window, "EndFrequency")->setText("1e6");
+    child<QLineEdit>(window, "Depth")->setText("0.5");
+    clickOk(window);
+  }
+  EXPECT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(readFile(dir / "plane_sweep.ini"),
+            lines({"1", "4", " 2.00000000000000E+03", " 1.00000000000000E+06", "120", "1",
+                   " 8.00000000000000E+01", " 1.00000000000000E-02", " 5.00000000000000E-01", Z}));
+  // The axisymmetric window has no variant and no depth.
+  solver_plugins::TSweepOptions axis(false, dir.path());
+  EXPECT_EQ(axis.findChild<QLineEdit*>("Depth"), nullptr);
+  EXPECT_EQ(axis.findChild<QWidget*>("TaskType"), nullptr);
 }
 
 TEST_F(Windows, AboutWindowNamesVersionAndTask) {
