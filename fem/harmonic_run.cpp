@@ -313,13 +313,10 @@ std::vector<double> sparsePath(const PathInput& p, DofNumbering& dofs, RunLog& l
 }
 
 /// The path of the run: the one chosen in DATA1.TXT, else by size.
+/// (three equations a node: an estimate before the numbering).
 bool useSparsePath(const HarmonicOptions& options, const SolverInput& input, const Mesh& mesh) {
-  SolverMethod method = options.method;
-  if (input.METHOD == 1) method = SolverMethod::Envelope;
-  if (input.METHOD == 2) method = SolverMethod::Sparse;
-  if (method == SolverMethod::Automatic)
-    return 3LL * mesh.NFULL >= kSparseFromEquations;
-  return method == SolverMethod::Sparse;
+  const int method = input.METHOD != 0 ? input.METHOD : static_cast<int>(options.method);
+  return sparsePathFor(method, 3LL * mesh.NFULL);
 }
 
 void run(const std::filesystem::path& folder, const HarmonicOptions& options, bool measure,

@@ -13,21 +13,16 @@
 
 #include "fem/envelope_factorisation.h"
 #include "fem/material_reduction.h"
+#include "fem/solver_method.h"
 
 namespace fem {
-
-/// The factorisation path: the classic envelope one, or the sparse one
-/// (sparse storage, sparse LDLT with a fill-reducing order). Line 4 of
-/// DATA1.TXT, when present, chooses: 0 by size, 1 envelope, 2 sparse.
-enum class SolverMethod { Automatic, Envelope, Sparse };
-
-/// Systems of at least this many equations (three per node, an estimate
-/// before numbering) go the sparse path when the choice is left to size.
-inline constexpr long long kSparseFromEquations = 20000;
 
 struct HarmonicOptions {
   Geometry geometry = Geometry::Plane;
   FactorisationKind factorisation = FactorisationKind::Ldlt;
+  /// The factorisation path when DATA1.TXT leaves it to size: the classic
+  /// envelope one, or the sparse one (sparse storage, sparse LDLT with a
+  /// fill-reducing order). Line 4 of DATA1.TXT, when present, chooses.
   SolverMethod method = SolverMethod::Automatic;
 };
 

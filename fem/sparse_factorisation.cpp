@@ -1,6 +1,7 @@
 #include "fem/sparse_factorisation.h"
 
 #include <dmumps_c.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -104,7 +105,7 @@ std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nu
   icntl(m, 7) = 3;    // nested dissection (SCOTCH; the Debian build has no METIS)
   icntl(m, 8) = 0;    // the matrix comes scaled
   icntl(m, 14) = 40;  // workspace margin over the analysis estimate, per cent
-  icntl(m, 24) = 1;   // detect null pivots
+  icntl(m, 24) = nullPivot > 0.0 ? 1 : 0;  // detect null pivots
   m.cntl[2] = -nullPivot;  // CNTL(3) < 0: an absolute threshold on the pivots
 
   auto clock = std::chrono::steady_clock::now();
@@ -137,7 +138,8 @@ std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nu
   stats_.factorEntries = entries < 0 ? -entries * 1000000LL : entries;
 
   std::vector<int> singular;
-  for (int i = 0; i < infog(m, 28); ++i) singular.push_back(m.pivnul_list[i] - 1);
+  if (nullPivot > 0.0)
+    for (int i = 0; i < infog(m, 28); ++i) singular.push_back(m.pivnul_list[i] - 1);
   return singular;
 }
 
@@ -184,7 +186,11 @@ int solverThreads() {
 }
 
 void applySolverThreads() {
-  if (openblas_set_num_threads) openblas_set_num_threads(solverThreads());
+  // Under an address-space limit a BLAS worker thread that cannot get its
+  // buffer retries for ever and holds up the program's exit: one thread.
+  rlimit limit{};
+  const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  if (openblas_set_num_threads) openblas_set_num_threads(limited ? 1 : solverThreads());
 }
 
 }  // namespace fem

@@ -37,7 +37,7 @@ class SparseLdlt {
 
   /// Orders and factorises `a` (kept by reference until the next call);
   /// returns the equations whose pivot is below `nullPivot` (empty when the
-  /// matrix is regular). Throws RunRefused when the factor would not fit
+  /// matrix is regular; no test when `nullPivot` is 0). Throws RunRefused when the factor would not fit
   /// the available memory, std::runtime_error on a library failure.
   std::vector<int> factorise(const SparseSymmetricMatrix& a, double nullPivot);
   /// Solves A·x = b in place with the factor.

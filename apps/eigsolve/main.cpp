@@ -6,14 +6,12 @@
 #include <iostream>
 
 #include "fem/eigen/eigen_program.h"
-
-// OpenBLAS, when it is the BLAS in use, would start worker threads for the
-// Lanczos basis updates; the vectors are too short for them to pay, and the
-// solver programs run single-threaded.
-extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+#include "fem/sparse_factorisation.h"
 
 int main() {
-  if (openblas_set_num_threads) openblas_set_num_threads(1);
+  // The sparse factorisation may use every core (TORVIS_THREADS sets the
+  // number).
+  fem::applySolverThreads();
   const fem::Geometry geometry =
       TORVIS_EIGEN_AXISYMMETRIC ? fem::Geometry::Axisymmetric : fem::Geometry::Plane;
   std::error_code ec;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "fem/eigen/shifted_operator.h"
+#include "fem/eigen/sparse_shifted_operator.h"
+#include "fem/solver_method.h"
 
 namespace fem {
 namespace {
@@ -59,7 +62,11 @@ bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSy
   const double sigma = static_cast<double>(shift) * static_cast<double>(shift);
   stats.sigma = sigma;
   const auto t0 = Clock::now();
-  CondensedShiftInvert op(k, m, sigma, s.displacementEquations, s.muu);
+  std::unique_ptr<ShiftInvertOperator> op;
+  if (sparsePathFor(request.method, k.NEQNS))
+    op = std::make_unique<SparseShiftInvert>(k, m, sigma, s.displacementEquations, s.muu);
+  else
+    op = std::make_unique<CondensedShiftInvert>(k, m, sigma, s.displacementEquations, s.muu);
   stats.factorSeconds = secondsSince(t0);
 
   LanczosRequest lr;
@@ -71,7 +78,7 @@ bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSy
   lr.sigma = sigma;
   lr.wantVectors = request.wantVectors;
   const auto t1 = Clock::now();
-  const LanczosResult r = solveShiftInvert(op, lr);
+  const LanczosResult r = solveShiftInvert(*op, lr);
   stats.lanczosSeconds = secondsSince(t1);
   stats.opCount = r.opCount;
   stats.iterations = r.iterations;

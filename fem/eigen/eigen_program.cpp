@@ -15,6 +15,7 @@
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
 #include "fem/memory_budget.h"
+#include "fem/solver_method.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
 #include "fem/result_files.h"
@@ -152,7 +153,10 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
   formationPhase(folder, geometry, request, f, console, report);
   const EigenScale scale;
   auto clock = Clock::now();
-  writeScratch(folder, f, scale);
+  // The scratch files are dumps of the envelope matrices; the sparse path
+  // hands them over in memory and writes them only when asked to.
+  if (!sparsePathFor(request.method, f.dofs.NEQNS) || request.scratchFiles)
+    writeScratch(folder, f, scale);
   lap(clock, report.scratchSeconds);
 
   const EigenPhaseResult phase = runEigenPhase(f.K, f.M, f.condensed, request, scale, console);

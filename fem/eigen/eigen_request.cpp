@@ -70,6 +70,17 @@ EigenRequest readEigenRequest(const std::filesystem::path& folder) {
     r.shift = static_cast<float>(shift);
   }
   if (!std::isfinite(r.shift)) in.fail("the shift does not fit a single-precision number");
+  if (!r.sweep()) {
+    // Lines 10 and 11 are there in every file the options window writes.
+    if (in.atEnd()) return r;
+    in.nextLine("the start frequency of the sweep");
+    if (in.atEnd()) return r;
+    in.nextLine("the upper frequency of the sweep");
+  }
+  if (in.atEnd()) return r;
+  r.method = readInteger(in, "the factorisation path (0 by size, 1 envelope, 2 sparse)", 0, 2);
+  if (in.atEnd()) return r;
+  r.scratchFiles = readInteger(in, "the scratch-file switch", 0, 1) == 1;
   return r;
 }
 

@@ -8,6 +8,9 @@
 //   6 initial shift (a frequency, rad/s)     7 NEV, eigenvalues per pass
 //   8 1 = compute mode shapes                9 spectrum part 1..5 (one pass)
 //  10 sweep only: start shift               11 sweep only: upper limit
+//  12 (optional) factorisation path: 0 by size, 1 envelope, 2 sparse
+//  13 (optional) 1 = write the scratch files DATA100..DATA115 on the sparse
+//     path too (the envelope path always writes them)
 // Shifts are frequencies; the eigenproblem is shifted by their square. The
 // shift is kept in single precision, as the request form stores it.
 #include <filesystem>
@@ -28,6 +31,8 @@ struct EigenRequest {
   bool wantVectors = true;
   SpectrumPart which = SpectrumPart::LA;
   double sweepLimit = 0.0;  ///< upper frequency of a sweep (0 in one-pass mode)
+  int method = 0;            ///< factorisation path (SolverMethod)
+  bool scratchFiles = false; ///< scratch files on the sparse path too
 
   bool sweep() const { return mode == 1; }
   /// Lanczos vectors for `nev` eigenvalues of a problem of size n:

@@ -546,3 +546,61 @@ TEST(EigenPrograms, ModelTooLargeForMemoryIsRefusedWithTheEstimate) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fem_eigen_test;
+
+// The two factorisation paths (line 12 of the request: 1 envelope, 2
+// sparse) find the same frequencies and mode shapes, for an elastic and a
+// piezoelectric body held at one side, in both programs; the sparse path
+// writes no scratch file unless line 13 asks for them.
+TEST(EigenPrograms, EnvelopeAndSparsePathsAgree) {
+  struct Case {
+    const char* program;
+    bool piezo;
+  };
+  for (const Case& c : {Case{"modes_plane", false}, Case{"modes_axis", true}}) {
+    SCOPED_TRACE(c.program);
+    std::vector<double> omega[2];
+    std::vector<ModeBlock> modes[2];
+    for (int method : {1, 2}) {
+      const auto folder = freshFolder("paths");
+      fem::SolverInput deck = rectangleDeck(
+          0.001, 0, 0.01, 0.002, 16, 4,
+          c.piezo ? pzt4() : isotropicMaterial(kSteelE, kSteelNu, kSteelRho));
+      deck.conditions.edges[Left].prescribed = {1, 1, 0};
+      if (c.piezo) deck.conditions.edges[Bottom].prescribed = {0, 0, 1};
+      fem::writeSolverInput(folder, deck);
+      EigenRequestDeck r;
+      r.nev = 4;
+      writeEigenRequest(folder, r);
+      std::ofstream(folder / "DATA19.TXT", std::ios::app) << "    " << method << "\r\n";
+      const ProgramRun run = runProgram(c.program, folder);
+      ASSERT_EQ(run.exitCode, 0) << run.errors;
+      omega[method - 1] = readReals(folder / "DATA1000.TXT");
+      modes[method - 1] = readModeBlocks(folder / "DEFORMf.TXT");
+      EXPECT_EQ(std::filesystem::exists(folder / "DATA108.TXT"), method == 1);
+    }
+    ASSERT_EQ(omega[0].size(), 4u);
+    ASSERT_EQ(omega[1].size(), omega[0].size());
+    for (size_t j = 0; j < omega[0].size(); ++j)
+      EXPECT_NEAR(omega[1][j], omega[0][j], 1e-9 * omega[0][j]);
+    ASSERT_EQ(modes[1].size(), modes[0].size());
+    for (size_t j = 0; j < modes[0].size(); ++j) {
+      const ModeBlock& a = modes[0][j];
+      const ModeBlock& b = modes[1][j];
+      // Same shape up to the sign the iteration happens to give it.
+      double dot = 0.0;
+      for (size_t n = 0; n < a.u.size() && n < b.u.size(); ++n) dot += a.u[n] * b.u[n] + a.v[n] * b.v[n];
+      const double sign = dot < 0 ? -1.0 : 1.0;
+      const double scale = std::max(maxAbs(a.u), maxAbs(a.v));
+      for (size_t n = 0; n < a.u.size(); ++n) {
+        EXPECT_NEAR(sign * b.u[n], a.u[n], 1e-6 * scale) << "mode " << j << ", node " << n;
+        EXPECT_NEAR(sign * b.v[n], a.v[n], 1e-6 * scale) << "mode " << j << ", node " << n;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The choice between the two factorisation paths, read from the parameter
+// files (line 4 of DATA1.TXT, line 12 of DATA19.TXT): 0 by size, 1 the
+// classic envelope path, 2 the sparse path.
+namespace fem {
+
+enum class SolverMethod { Automatic = 0, Envelope = 1, Sparse = 2 };
+
+/// Systems of at least this many equations go the sparse path when the
+/// choice is left to size: below it the envelope path is as fast (measured
+/// by bench/harmonic and bench/eigen).
+inline constexpr long long kSparseFromEquations = 20000;
+
+/// Whether `method` (0, 1 or 2) means the sparse path for a system of
+/// `equations` equations.
+inline bool sparsePathFor(int method, long long equations) {
+  if (method == static_cast<int>(SolverMethod::Envelope)) return false;
+  if (method == static_cast<int>(SolverMethod::Sparse)) return true;
+  return equations >= kSparseFromEquations;
+}
+
+}  // namespace fem
