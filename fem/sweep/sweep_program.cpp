@@ -13,6 +13,7 @@
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
 #include "fem/result_files.h"
+#include "fem/sparse_factorisation.h"
 #include "fem/sweep/frequency_system.h"
 #include "fem/sweep/resonances.h"
 #include "fem/sweep/sweep_request.h"
@@ -116,12 +117,7 @@ void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& re
 }  // namespace
 
 int sweepThreads() {
-  if (const char* env = std::getenv("TORVIS_THREADS")) {
-    const int n = std::atoi(env);
-    if (n >= 1 && n <= 64) return n;
-  }
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min(cores, 64u));
+  return std::min(solverThreads(), 64);
 }
 
 std::vector<ImpedancePoint> sweepAdmittance(const FrequencySystem& system,

@@ -30,8 +30,8 @@ struct SweepReport {
   double setupSeconds = 0.0, sweepSeconds = 0.0, resonanceSeconds = 0.0;
 };
 
-/// Threads for the frequencies: TORVIS_THREADS when set (1..64), else the
-/// machine's cores.
+/// Threads for the frequencies: the solver programs' thread count
+/// (TORVIS_THREADS when set, else the machine's cores), at most 64.
 int sweepThreads();
 
 class FrequencySystem;
