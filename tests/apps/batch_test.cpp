@@ -477,5 +477,36 @@ TEST(Batch, AreaWithoutAMaterialOfTheBaseIsRefusedBeforeSolving) {
       << run.err;
 }
 
+// A fresh installation (no DATA19.TXT yet) computes the six lowest modes of
+// the shipped disc meshed into more than 20,000 nodes: the user only sets
+// the number of eigenvalues in the options window, which writes the file
+// with the window's initial values otherwise (no limit on N or NEV). One of
+// the six is the first radial resonance of the shorted disc, at the planar
+// frequency constant over the diameter (2294 Hz m / 20 mm = 114.7 kHz).
+TEST(Batch, FreshInstallationFindsSixModesOfATwentyThousandNodeDisc) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
+                "solvers/modes_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  ASSERT_FALSE(fs::exists(folder.solvers() / "DATA19.TXT"));
+  writeText(folder.solvers() / "meshgen.ini", "[Triangulator]\r\nDefaultMaxArea=3.8e-10\r\n");
+  writeText(folder.solvers() / "DATA19.TXT",
+            "    0\r\n    0\r\n    0\r\n 3000\r\n 1.00000000000000E-08\r\n"
+            " 0.00000000000000E+00\r\n    6\r\n    1\r\n    1\r\n 0.00000000000000E+00\r\n"
+            " 0.00000000000000E+00\r\n");
+  const auto run = folder.batch({"examples/disc.sdo", "--task", kModesAxis, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GT(readCsv(folder.path() / "res" / "disc.csv").size(), 20000u);
+  const auto modes = readCsv(folder.path() / "res" / "disc_eigenfrequencies.csv");
+  ASSERT_EQ(modes.size(), 6u);
+  const double radial = 2294.0 / 0.02;
+  double nearest = 0;
+  for (std::size_t j = 0; j < modes.size(); ++j) {
+    EXPECT_GT(modes[j][2], 0.0);
+    if (j > 0) EXPECT_GT(modes[j][2], modes[j - 1][2]);
+    if (std::fabs(modes[j][2] - radial) < std::fabs(nearest - radial)) nearest = modes[j][2];
+  }
+  EXPECT_NEAR(nearest, radial, 0.03 * radial);
+}
+
 }  // namespace
 }  // namespace batch_test

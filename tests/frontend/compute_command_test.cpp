@@ -397,4 +397,27 @@ TEST(ComputeCommand, FrequencyResponseOpensThePlotAndAPickedFrequencyGivesTheFie
   for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 
+// A fresh installation computes the six lowest modes of the shipped disc
+// meshed into more than 20,000 nodes through the window's command: the
+// options window's initial values (written as it writes them, with six
+// eigenvalues asked for) no longer cap the size of the problem.
+TEST(ComputeCommand, FreshInstallationFindsSixModesOfATwentyThousandNodeDisc) {
+  PrivateProgramFolder program(
+      {"meshgen.slv", "axismodes.slv", "modes_axis"},
+      "[Modes]\nTriangulator=meshgen.slv\nSolver=axismodes.slv\nPostprocessor=\nMultiValue=1\n");
+  if (!program.complete) GTEST_SKIP() << "not built: " << program.missing;
+  std::ofstream(program.folder / "solvers" / "meshgen.ini")
+      << "[Triangulator]\r\nDefaultMaxArea=3.8e-10\r\n";
+  std::ofstream(program.folder / "solvers" / "DATA19.TXT")
+      << "    0\r\n    0\r\n    0\r\n 3000\r\n 1.00000000000000E-08\r\n"
+         " 0.00000000000000E+00\r\n    6\r\n    1\r\n    1\r\n 0.00000000000000E+00\r\n"
+         " 0.00000000000000E+00\r\n";
+  Session s(program.folder);
+  ASSERT_TRUE(s.loadDisc());
+  s.window->action(QString::fromUtf8("Решить задачу"))->trigger();
+  EXPECT_GT(s.model.Nodes.Count(), 20000);
+  EXPECT_EQ(s.window->resultWindow()->PostProcPanel->EigenList->count(), 6);
+  for (const auto& m : s.messages.entries) ADD_FAILURE() << m.caption << ": " << m.text;
+}
+
 }  // namespace
