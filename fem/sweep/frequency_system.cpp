@@ -8,6 +8,7 @@
 #include "fem/assembly.h"
 #include "fem/dof_numbering.h"
 #include "fem/fortran_io.h"
+#include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
 
@@ -37,18 +38,18 @@ double drivenPotential(const Conditions& conditions) {
     if (rec.prescribed[2] != 1 || rec.values[4] == 0.0) continue;
     if (V != 0.0 && rec.values[4] != V) {
       std::ostringstream what;
-      what << "the edges with a prescribed potential carry different non-zero values (" << V
-           << " V and " << rec.values[4]
-           << " V); a frequency response has one driven electrode: give all its edges one "
-              "potential and the ground edges 0 V";
-      throw InputError("GRUSF.TXT", static_cast<int>(o) + 1, what.str());
+      what << "Частотная характеристика: у рёбер с заданным потенциалом разные ненулевые значения ("
+           << V << " В и " << rec.values[4]
+           << " В). Ведомый электрод один: задайте всем его рёбрам одно напряжение, а "
+              "заземлённым рёбрам 0 В.";
+      throw RunRefused(what.str());
     }
     V = rec.values[4];
   }
   if (V == 0.0)
-    throw InputError("GR.TXT", 1,
-                     "no edge carries a prescribed non-zero potential; a frequency response "
-                     "needs a driven electrode (edges at the driving potential) and a ground");
+    throw RunRefused(
+        "Частотная характеристика: ни одному ребру не задан ненулевой потенциал. Нужны ведомый "
+        "электрод (рёбра под напряжением) и заземление (рёбра с потенциалом 0 В).");
   return V;
 }
 
@@ -70,9 +71,9 @@ std::vector<int> drivenEquations(const Mesh& mesh, const Conditions& conditions,
     }
   }
   if (out.empty())
-    throw InputError("GR.TXT", 1,
-                     "the edges at the driving potential touch no piezoelectric area; the "
-                     "driven electrode must lie on a body with the potential degree of freedom");
+    throw RunRefused(
+        "Частотная характеристика: рёбра под напряжением не касаются ни одной области с "
+        "электрическим потенциалом (пьезоэлектрика).");
   return out;
 }
 
@@ -135,6 +136,10 @@ FrequencySystem::FrequencySystem(SolverInput input, Geometry geometry, const Swe
   std::vector<int>& INVP = INVP_;
   dofOrder(dofs, nodePerm, PERM, INVP);
   const std::vector<long long> XENV = envelopeIndex(dofAdjacency(nodeAdj, dofs), PERM, INVP);
+  // K, M, the loss part and the assembly's scratch mass, before the sweep's
+  // own complex matrices.
+  checkMemoryFits(8.0 * 4.0 * static_cast<double>(XENV.back()),
+                  "для профилей матриц из " + std::to_string(XENV.back()) + " элементов");
 
   // 2. K, M and the loss part L.
   std::vector<ReducedMaterial> reduced, loss;

@@ -50,8 +50,9 @@ struct DrivenRows {
 class FrequencySystem {
  public:
   /// Builds the system from the deck `input` (mesh not yet completed).
-  /// Throws InputError when there is no driven electrode or its edges carry
-  /// different non-zero potentials.
+  /// Throws RunRefused (reason in the user's words) when there is no driven
+  /// electrode, when its edges carry different non-zero potentials or touch
+  /// no area with the potential.
   FrequencySystem(SolverInput input, Geometry geometry, const SweepRequest& request);
 
   int equations() const { return K_.NEQNS; }

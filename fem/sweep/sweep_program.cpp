@@ -12,6 +12,7 @@
 
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
+#include "fem/memory_budget.h"
 #include "fem/result_files.h"
 #include "fem/sparse_factorisation.h"
 #include "fem/sweep/frequency_system.h"
@@ -40,8 +41,7 @@ void clearResults(const std::filesystem::path& folder) {
 /// real parts, the field at t = 0 with the e^{jwt} convention) of every
 /// node into DEFORM.TXT, as the harmonic programs write it. The tables are
 /// not written, so the result reads as a harmonic run.
-void writeResponse(const std::filesystem::path& folder, const FrequencySystem& system,
-                   double fHz) {
+void writeResponse(const std::filesystem::path& folder, const FrequencySystem& system, double fHz) {
   const auto nodes = system.nodalResponse(2.0 * std::numbers::pi * fHz);
   std::string text;
   for (std::size_t n = 0; n < nodes.size(); ++n)
@@ -94,6 +94,15 @@ void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& re
   }
 
   report.threads = sweepThreads();
+  // One complex (or real) matrix per thread: no more threads than the
+  // memory holds matrices.
+  const double perThread =
+      (system.lossy() ? 16.0 : 8.0) * static_cast<double>(system.envelopeSize() + 1);
+  if (const double available = availableMemoryBytes(); available > 0)
+    report.threads =
+        std::max(1, std::min(report.threads, static_cast<int>(available / perThread / 1.25)));
+  checkMemoryFits(perThread,
+                  "для матрицы системы из " + std::to_string(system.envelopeSize()) + " элементов");
   const std::vector<ImpedancePoint> curve =
       sweepAdmittance(system, request.frequencies(), report.threads);
   report.sweepSeconds = secondsSince(clock);
@@ -144,6 +153,8 @@ int runSweepProgram(const std::filesystem::path& folder, Geometry geometry, std:
   try {
     run(folder, geometry, report ? *report : local);
     return 0;
+  } catch (const RunRefused& e) {
+    errors << e.what() << "\n";
   } catch (const InputError& e) {
     errors << "Input error: " << e.what() << "\n";
   } catch (const std::bad_alloc&) {

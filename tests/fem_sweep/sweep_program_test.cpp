@@ -3,6 +3,8 @@
 // eigenfrequencies of the short- and open-circuited body, the thin-disc
 // and thin-bar relations of the resonator standard, the sign of the
 // admittance and the effect of losses.
+#include "fem/sweep/sweep_program.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -243,6 +245,48 @@ TEST(SweepProgram, MaterialsOwnLossFactorStandsInForTheRunsQm) {
     EXPECT_NEAR(std::abs(byMaterial.curve[i].Y - byRun.curve[i].Y), 0.0,
                 1e-12 * std::abs(byRun.curve[i].Y));
     EXPECT_EQ(none.curve[i].Y.real(), 0.0);
+  }
+}
+
+// Decks the sweep refuses: the message names what is wrong, the result
+// files stay empty and the exit code is 1.
+TEST(SweepProgram, RefusesDecksWithoutOneDrivenElectrode) {
+  struct Case {
+    const char* name;
+    double bottomVolts, topVolts;
+    const char* fragment;
+  };
+  for (const Case& c : {Case{"two_potentials", 2.0, 1.0, "разные ненулевые значения (2 В и 1 В)"},
+                        Case{"no_drive", 0.0, 0.0, "ненулевой потенциал"}}) {
+    fem::SolverInput deck = electrodedBody(5e-3, 1e-3, 4, 2, c.topVolts);
+    deck.conditions.edges[0].values[4] = deck.conditions.edges[0].values[5] = c.bottomVolts;
+    test_support::TestFolder folder(std::string("sweep_refused_") + c.name);
+    writeSweepDeck(folder.path(), deck, request(1e3, 2e3, 3));
+    const auto run = runSweep("freq_axis", folder.path());
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_NE(run.errors.find(c.fragment), std::string::npos) << run.errors;
+    EXPECT_EQ(test_support::readFile(folder.path() / "IMPEDANCE.TXT"), "") << c.name;
+    EXPECT_EQ(test_support::readFile(folder.path() / "RESONANCE.TXT"), "") << c.name;
+  }
+}
+
+// The frequencies are independent: any number of threads gives exactly the
+// admittances of one.
+TEST(SweepProgram, ThreadsGiveTheOneThreadResultExactly) {
+  auto r = request(50e3, 200e3, 13);
+  r.Qm = 60;
+  r.tanDelta = 0.02;
+  const fem::FrequencySystem system(electrodedBody(10e-3, 1e-3, 10, 2, 1.0),
+                                    fem::Geometry::Axisymmetric, r);
+  const auto f = r.frequencies();
+  const auto one = fem::sweepAdmittance(system, f, 1);
+  for (int threads : {2, 3, 5}) {
+    const auto many = fem::sweepAdmittance(system, f, threads);
+    ASSERT_EQ(many.size(), f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      EXPECT_EQ(many[i].f, f[i]);
+      EXPECT_EQ(many[i].Y, one[i].Y) << threads << " threads, point " << i;
+    }
   }
 }
 
