@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "batch_models.h"
+#include "model/object_2d.h"
 #include "program_folder.h"
 
 namespace batch_test {
@@ -66,6 +68,37 @@ TEST(BatchSweep, ShippedDiscWritesTheImpedanceResonancesAndPicture) {
   const std::string png = readText(res / "disc_impedance.png");
   ASSERT_GT(png.size(), 8000u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// The plane task: a PZT-4 bar 20 mm long and 1 mm thick between electrodes,
+// in plane stress (a thin strip), 2 mm deep. Its length mode follows the
+// thin-bar (k31) relations: fr L = 1646 and fa L = 1722 Hz m; the
+// capacitance of the blocked bar scales with the depth.
+TEST(BatchSweep, PlaneStressBarFollowsTheLengthModeRelations) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planefreq.slv",
+                "solvers/freq_plane");
+  const ProgramFolder folder(kDist);
+  model::Object_2D m;
+  rectangle(m, 0.02, 0.001, "PZT-4", true);
+  potential(m, 1, 0.0);
+  potential(m, 3, 10.0);
+  save(m, folder, "bar.sdo");
+  const auto run = folder.batch({"bar.sdo", "--task", "Плоская задача о частотной характеристике",
+                                 "--out", "res", "--element-area", "2e-8", "--sweep",
+                                 "60000:110000:51", "--plane-stress", "--depth", "0.002"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto pairs = readCsv(folder.path() / "res" / "bar_resonances.csv");
+  ASSERT_FALSE(pairs.empty());
+  EXPECT_NEAR(pairs[0][0] * 0.02 / 1646.0, 1.0, 0.01);
+  EXPECT_NEAR(pairs[0][1] * 0.02 / 1722.0, 1.0, 0.01);
+  const auto capacitance = readCsv(folder.path() / "res" / "bar_capacitances.csv");
+  ASSERT_EQ(capacitance.size(), 1u);
+  // Blocked bar in plane stress: C = eps33 L depth / t with the permittivity
+  // of the stress-free width direction; between eps33^S (5.872e-9) and
+  // eps33^T (1300 eps0 = 1.151e-8) F/m.
+  const double perPermittivity = 0.02 * 0.002 / 0.001;
+  EXPECT_GT(capacitance[0][1], 5.8e-9 * perPermittivity);
+  EXPECT_LT(capacitance[0][1], 1.16e-8 * perPermittivity);
 }
 
 struct OptionCase {
