@@ -9,7 +9,7 @@ enum class SolverMethod { Automatic = 0, Envelope = 1, Sparse = 2 };
 /// Systems of at least this many equations go the sparse path when the
 /// choice is left to size: below it the envelope path is as fast (measured
 /// by bench/harmonic and bench/eigen).
-inline constexpr long long kSparseFromEquations = 20000;
+inline constexpr long long kSparseFromEquations = 50000;
 
 /// Whether `method` (0, 1 or 2) means the sparse path for a system of
 /// `equations` equations.
