@@ -15,10 +15,10 @@
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
 #include "fem/memory_budget.h"
-#include "fem/solver_method.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
 #include "fem/result_files.h"
+#include "fem/solver_method.h"
 
 namespace fem {
 namespace {
@@ -48,8 +48,8 @@ struct Formation {
 /// as large again), and the Lanczos basis.
 void checkEnvelopeMemory(long long envsze, int neqns, const EigenRequest& request) {
   const int ncv = EigenRequest::lanczosVectors(request.nev, neqns);
-  const double bytes = 8.0 * (5.0 * static_cast<double>(envsze) +
-                              static_cast<double>(neqns) * (ncv + 12.0));
+  const double bytes =
+      8.0 * (5.0 * static_cast<double>(envsze) + static_cast<double>(neqns) * (ncv + 12.0));
   checkMemoryFits(bytes, "для профилей матриц из " + std::to_string(envsze) + " элементов");
 }
 
@@ -57,7 +57,8 @@ void checkEnvelopeMemory(long long envsze, int neqns, const EigenRequest& reques
 /// anything is factorised or written; the console keeps its classic line.
 void checkLimits(const EigenRequest& request, const std::vector<EquationRole>& roles,
                  std::ostream& console) {
-  const int n = static_cast<int>(std::count(roles.begin(), roles.end(), EquationRole::Displacement));
+  const int n =
+      static_cast<int>(std::count(roles.begin(), roles.end(), EquationRole::Displacement));
   const std::string refusal = eigenLimitRefusal(request, n);
   if (refusal.empty()) return;
   console << (request.maxEquations > 0 && n > request.maxEquations
@@ -66,8 +67,8 @@ void checkLimits(const EigenRequest& request, const std::vector<EquationRole>& r
   throw RunRefused(refusal);
 }
 
-void formSystem(Geometry geometry, const EigenRequest& request, Formation& f,
-                std::ostream& console, EigenRunReport& report);
+void formSystem(Geometry geometry, const EigenRequest& request, Formation& f, std::ostream& console,
+                EigenRunReport& report);
 
 /// 1. Reading, numbering, ordering, assembly, conditions and the split.
 void formationPhase(const std::filesystem::path& folder, Geometry geometry,
@@ -80,8 +81,8 @@ void formationPhase(const std::filesystem::path& folder, Geometry geometry,
 }
 
 /// The deck in `f.input` to the condensed constrained system.
-void formSystem(Geometry geometry, const EigenRequest& request, Formation& f,
-                std::ostream& console, EigenRunReport& report) {
+void formSystem(Geometry geometry, const EigenRequest& request, Formation& f, std::ostream& console,
+                EigenRunReport& report) {
   auto clock = Clock::now();
   Mesh& mesh = f.input.mesh;
   completeMesh(mesh);
@@ -181,18 +182,25 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
 
 }  // namespace
 
-std::vector<double> eigenFrequencies(SolverInput input, Geometry geometry,
-                                     const EigenRequest& request, std::ostream& console) {
+std::vector<std::vector<double>> eigenFrequencies(SolverInput input, Geometry geometry,
+                                                  const EigenRequest& request,
+                                                  const std::vector<float>& shifts,
+                                                  std::ostream& console) {
   Formation f;
   f.input = std::move(input);
   EigenRunReport report;
   formSystem(geometry, request, f, console, report);
-  const EigenPhaseResult phase =
-      runEigenPhase(f.K, f.M, f.condensed, request, EigenScale(), console);
-  std::vector<double> omega;
-  for (const PassResult& pass : phase.passes)
-    omega.insert(omega.end(), pass.omega.begin(), pass.omega.end());
-  return omega;
+  std::vector<std::vector<double>> found;
+  for (float shift : shifts) {
+    EigenRequest one = request;
+    one.shift = shift;
+    const EigenPhaseResult phase = runEigenPhase(f.K, f.M, f.condensed, one, EigenScale(), console);
+    std::vector<double> omega;
+    for (const PassResult& pass : phase.passes)
+      omega.insert(omega.end(), pass.omega.begin(), pass.omega.end());
+    found.push_back(std::move(omega));
+  }
+  return found;
 }
 
 int runEigenProgram(const std::filesystem::path& folder, Geometry geometry, std::ostream& console,

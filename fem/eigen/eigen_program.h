@@ -41,10 +41,13 @@ int runEigenProgram(const std::filesystem::path& folder, Geometry geometry, std:
                     std::ostream& errors, EigenRunReport* report = nullptr);
 
 /// The eigenfrequencies (rad/s, in the order found) of the body `input`
-/// (as read, mesh not completed) for `request`, without any file: the same
-/// formation and passes as the program. Pass summaries go to `console`.
-/// Throws InputError for a deck the program would refuse.
-std::vector<double> eigenFrequencies(SolverInput input, Geometry geometry,
-                                     const EigenRequest& request, std::ostream& console);
+/// (as read, mesh not completed) for `request` at each of `shifts` (rad/s)
+/// in turn, without any file: the same formation (made once) and passes as
+/// the program. Pass summaries go to `console`. Throws InputError for a
+/// deck the program would refuse.
+std::vector<std::vector<double>> eigenFrequencies(SolverInput input, Geometry geometry,
+                                                  const EigenRequest& request,
+                                                  const std::vector<float>& shifts,
+                                                  std::ostream& console);
 
 }  // namespace fem

@@ -37,73 +37,87 @@ SolverInput electrodeVariant(const SolverInput& deck, double V, bool open) {
 
 namespace {
 
-/// One pass of shift-invert iteration for the few eigenfrequencies nearest
-/// `shiftHz`; returns them in Hz.
-std::vector<double> nearestFrequencies(const SolverInput& deck, Geometry geometry, double shiftHz,
-                                       std::ostream& console) {
+/// One pass of shift-invert iteration per shift (Hz) on `deck`, formed once;
+/// the frequencies found per shift, in Hz. `part` LM: the few nearest the
+/// shift; LA: the few just above it.
+std::vector<std::vector<double>> frequenciesNear(const SolverInput& deck, Geometry geometry,
+                                                 const std::vector<double>& shiftsHz,
+                                                 SpectrumPart part, std::ostream& console) {
+  if (shiftsHz.empty()) return {};
   EigenRequest request;
   request.mode = 0;
   request.maxEquations = 0;  // no limits of their own
   request.maxEigenvalues = 0;
   request.maxIterations = 500;
   request.tol = 0.0;
-  request.shift = static_cast<float>(2.0 * std::numbers::pi * shiftHz);
-  request.nev = 4;
+  request.nev = part == SpectrumPart::LA ? 2 : 4;
   request.wantVectors = false;
-  request.which = SpectrumPart::LM;
-  std::vector<double> f = eigenFrequencies(deck, geometry, request, console);
-  for (double& w : f) w /= 2.0 * std::numbers::pi;
-  return f;
+  request.which = part;
+  std::vector<float> shifts;
+  for (double f : shiftsHz) shifts.push_back(static_cast<float>(2.0 * std::numbers::pi * f));
+  std::vector<std::vector<double>> found =
+      eigenFrequencies(deck, geometry, request, shifts, console);
+  for (auto& one : found)
+    for (double& w : one) w /= 2.0 * std::numbers::pi;
+  return found;
 }
 
 }  // namespace
 
-std::vector<double> refineBrackets(const SolverInput& deck, Geometry geometry, double V,
-                                   const std::vector<Bracket>& brackets, std::ostream& console) {
-  const SolverInput shortCircuit = electrodeVariant(deck, V, false);
-  const SolverInput openCircuit = electrodeVariant(deck, V, true);
-  std::vector<double> refined;
-  for (const Bracket& b : brackets) {
-    const std::vector<double> f =
-        nearestFrequencies(b.resonance ? shortCircuit : openCircuit, geometry, b.sampled, console);
+double effectiveCoupling(double fr, double fa) {
+  return fa > fr ? std::sqrt((fa * fa - fr * fr) / (fa * fa)) : 0.0;
+}
+
+std::vector<ResonancePair> refineResonances(const SolverInput& deck, Geometry geometry, double V,
+                                            const std::vector<Bracket>& brackets,
+                                            std::ostream& console) {
+  // 1. Each maximum of |Y|: the short-circuit eigenfrequency in its bracket.
+  std::vector<Bracket> maxima;
+  std::vector<double> shifts;
+  for (const Bracket& b : brackets)
+    if (b.resonance) {
+      maxima.push_back(b);
+      shifts.push_back(b.sampled);
+    }
+  const auto shortCircuit = frequenciesNear(electrodeVariant(deck, V, false), geometry, shifts,
+                                            SpectrumPart::LM, console);
+  std::vector<double> resonances;
+  for (std::size_t i = 0; i < maxima.size(); ++i) {
+    const Bracket& b = maxima[i];
     double best = std::numeric_limits<double>::quiet_NaN();
-    for (double x : f)
+    for (double x : shortCircuit[i])
       if (x > b.low && x < b.high &&
           (std::isnan(best) || std::fabs(x - b.sampled) < std::fabs(best - b.sampled)))
         best = x;
-    refined.push_back(best);
+    const bool known = std::any_of(resonances.begin(), resonances.end(),
+                                   [&](double r) { return std::fabs(r - best) <= 1e-9 * best; });
+    if (!std::isnan(best) && !known) resonances.push_back(best);
   }
-  return refined;
+  std::sort(resonances.begin(), resonances.end());
+
+  // 2. Each resonance: the lowest open-circuit eigenfrequency not below it.
+  // The shift lies a little below fr (the shift is kept in single
+  // precision), so an antiresonance within a hair of fr is found too.
+  std::vector<double> below;
+  for (double fr : resonances) below.push_back(fr * (1.0 - 1e-6));
+  const auto openCircuit =
+      frequenciesNear(electrodeVariant(deck, V, true), geometry, below, SpectrumPart::LA, console);
+  std::vector<ResonancePair> pairs;
+  for (std::size_t i = 0; i < resonances.size(); ++i) {
+    const double fr = resonances[i];
+    double fa = std::numeric_limits<double>::quiet_NaN();
+    for (double x : openCircuit[i])
+      if (x >= fr * (1.0 - 1e-9) && (std::isnan(fa) || x < fa)) fa = x;
+    if (!std::isnan(fa)) pairs.push_back({fr, fa, effectiveCoupling(fr, fa)});
+  }
+  return pairs;
 }
 
-std::vector<ResonancePair> pairResonances(const std::vector<Bracket>& brackets,
-                                          const std::vector<double>& refined) {
-  struct Item {
-    double f;
-    bool resonance;
-  };
-  std::vector<Item> items;
-  for (std::size_t i = 0; i < brackets.size(); ++i)
-    if (!std::isnan(refined[i])) items.push_back({refined[i], brackets[i].resonance});
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.f < b.f; });
-  std::vector<ResonancePair> pairs;
-  std::vector<double> open;  // resonances still waiting for their antiresonance
-  for (const Item& it : items) {
-    if (it.resonance) {
-      open.push_back(it.f);
-      continue;
-    }
-    if (open.empty()) continue;
-    const double fr = open.back(), fa = it.f;
-    open.pop_back();
-    if (!(fa > fr)) continue;
-    const double keff = std::sqrt((fa * fa - fr * fr) / (fa * fa));
-    if (keff >= kMinCoupling) pairs.push_back({fr, fa, keff});
-  }
-  std::sort(pairs.begin(), pairs.end(),
-            [](const ResonancePair& a, const ResonancePair& b) { return a.fr < b.fr; });
-  return pairs;
+std::vector<ResonancePair> significantPairs(const std::vector<ResonancePair>& pairs) {
+  std::vector<ResonancePair> kept;
+  for (const ResonancePair& p : pairs)
+    if (p.keff >= kMinCoupling) kept.push_back(p);
+  return kept;
 }
 
 }  // namespace fem

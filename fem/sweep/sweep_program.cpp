@@ -110,9 +110,8 @@ void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& re
   ResonanceTable table;
   const std::vector<Bracket> brackets = bracketExtrema(curve);
   std::ostringstream console;  // the eigen passes' summaries are not shown
-  const std::vector<double> refined =
-      refineBrackets(deck, geometry, system.drivingPotential(), brackets, console);
-  table.pairs = pairResonances(brackets, refined);
+  table.pairs = significantPairs(
+      refineResonances(deck, geometry, system.drivingPotential(), brackets, console));
   table.freeCapacitance = capacitance(curve.front());
   const double fBlocked = blockingFrequency(system);
   table.clampedCapacitance =

@@ -6,8 +6,9 @@
 //  3. per frequency form A(w), factorise and solve, and take the driven
 //     electrode's charge: Y = jwQ/V (frequencies shared among threads, each
 //     with its own matrix; the result does not depend on their number);
-//  4. bracket the extrema of |Y| and refine them with the eigenfrequency
-//     code (short- and open-circuited electrode), pair them;
+//  4. bracket the maxima of |Y|, refine them with the eigenfrequency code
+//     (short-circuited electrode) and pair each with its antiresonance
+//     (open electrode), keeping the pairs of modes with a charge;
 //  5. the capacitances: C^T at the start frequency, C^S of the blocked body
 //     (the limit of Q/V far above every mode of the mesh);
 //  6. write IMPEDANCE.TXT and RESONANCE.TXT (sweep_tables.h).

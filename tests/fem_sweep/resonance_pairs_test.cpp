@@ -1,7 +1,5 @@
-// Bracketing of the extrema of |Y| on a sampled curve and the pairing of
-// refined resonances and antiresonances: pairs nest like brackets, so the
-// narrow pole-zero pair of a mode that carries almost no charge neither
-// breaks the pair around it nor is reported itself.
+// Bracketing of the extrema of |Y| on a sampled curve, and the coupling
+// test that keeps only the pairs of modes that carry a charge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,39 +9,26 @@
 
 namespace {
 
-fem::Bracket resonance(double f) {
-  return {f * 0.99, f * 1.01, f, true};
-}
-fem::Bracket antiresonance(double f) {
-  return {f * 0.99, f * 1.01, f, false};
-}
-
-TEST(ResonancePairs, NarrowPairsNestedInsideAChargedPairAreDropped) {
-  // Charged mode 100 -> 120 kHz; a flexural spike 110.000 -> 110.001 kHz
-  // inside it; a lone antiresonance below everything; a bracket whose
-  // refinement found nothing.
-  const std::vector<fem::Bracket> brackets = {
-      antiresonance(50e3),  resonance(100e3), resonance(110e3),    antiresonance(110.001e3),
-      antiresonance(120e3), resonance(300e3), antiresonance(310e3)};
-  const std::vector<double> refined = {
-      50e3, 100e3, 110e3, 110.001e3, 120e3, 300e3, std::numeric_limits<double>::quiet_NaN()};
-  const auto pairs = fem::pairResonances(brackets, refined);
-  ASSERT_EQ(pairs.size(), 1u);
-  EXPECT_EQ(pairs[0].fr, 100e3);
-  EXPECT_EQ(pairs[0].fa, 120e3);
-  EXPECT_DOUBLE_EQ(pairs[0].keff, std::sqrt(1 - (100.0 / 120.0) * (100.0 / 120.0)));
-}
-
-TEST(ResonancePairs, PairsAreKeptFromTheCouplingThresholdUp) {
-  // fa = fr / sqrt(1 - k^2) for k just above and just below kMinCoupling.
+TEST(ResonancePairs, PairsOfModesWithoutChargeAreDropped) {
+  // keff just above and just below kMinCoupling, and a flexural pair whose
+  // antiresonance lies within a hair of its resonance.
   const double fr = 1e5;
   auto antiresonanceFor = [&](double k) { return fr / std::sqrt(1 - k * k); };
   const double above = antiresonanceFor(1.001 * fem::kMinCoupling);
-  const auto kept = fem::pairResonances({resonance(fr), antiresonance(above)}, {fr, above});
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_NEAR(kept[0].keff, 1.001 * fem::kMinCoupling, 1e-9);
   const double below = antiresonanceFor(0.999 * fem::kMinCoupling);
-  EXPECT_TRUE(fem::pairResonances({resonance(fr), antiresonance(below)}, {fr, below}).empty());
+  const std::vector<fem::ResonancePair> all = {
+      {fr, above, fem::effectiveCoupling(fr, above)},
+      {2 * fr, 2 * below, fem::effectiveCoupling(2 * fr, 2 * below)},
+      {3 * fr, 3 * fr * (1 + 1e-9), fem::effectiveCoupling(3 * fr, 3 * fr * (1 + 1e-9))},
+      {4 * fr, 5 * fr, fem::effectiveCoupling(4 * fr, 5 * fr)}};
+  const auto kept = fem::significantPairs(all);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].fr, fr);
+  EXPECT_NEAR(kept[0].keff, 1.001 * fem::kMinCoupling, 1e-9);
+  EXPECT_EQ(kept[1].fr, 4 * fr);
+  EXPECT_DOUBLE_EQ(kept[1].keff, 0.6);
+  EXPECT_EQ(fem::effectiveCoupling(fr, fr), 0.0);
+  EXPECT_EQ(fem::effectiveCoupling(fr, 0.9 * fr), 0.0);
 }
 
 TEST(ResonancePairs, ExtremaOfTheCurveAreBracketedByTheirNeighbours) {

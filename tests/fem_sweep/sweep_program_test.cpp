@@ -248,6 +248,21 @@ TEST(SweepProgram, MaterialsOwnLossFactorStandsInForTheRunsQm) {
   }
 }
 
+// The resonance pair does not depend on the spacing of the points: a
+// coarse sweep that misses the minimum of |Y| between fr and fa, a fine one
+// and a logarithmic one give the same pair.
+TEST(SweepProgram, PairsDoNotDependOnThePointSpacing) {
+  const fem::SolverInput deck = electrodedBody(10e-3, 1e-3, 20, 2, 1.0);
+  const Sweep fine = sweep("freq_axis", deck, request(60e3, 200e3, 71), "fine");
+  ASSERT_FALSE(fine.table.pairs.empty());
+  for (const auto& r : {request(60e3, 200e3, 9), request(50e3, 400e3, 20, true)}) {
+    const Sweep other = sweep("freq_axis", deck, r, "coarse");
+    ASSERT_FALSE(other.table.pairs.empty());
+    EXPECT_NEAR(other.table.pairs[0].fr / fine.table.pairs[0].fr, 1.0, 1e-9);
+    EXPECT_NEAR(other.table.pairs[0].fa / fine.table.pairs[0].fa, 1.0, 1e-9);
+  }
+}
+
 // Decks the sweep refuses: the message names what is wrong, the result
 // files stay empty and the exit code is 1.
 TEST(SweepProgram, RefusesDecksWithoutOneDrivenElectrode) {
