@@ -178,7 +178,13 @@ A run:
                                      name and as FIELD data omega, frequency_Hz);
        NAME.csv                      nodes: number, x, y, U, V, Phi (for modes:
                                      three columns a mode);
-       NAME_eigenfrequencies.csv     number, omega (rad/s), frequency (Hz).
+       NAME_eigenfrequencies.csv     number, omega (rad/s), frequency (Hz);
+     for frequency-response tasks instead:
+       NAME_impedance.csv            f_Hz, ReY_S, ImY_S, absZ_Ohm, phaseZ_deg;
+       NAME_resonances.csv           fr_Hz, fa_Hz, keff per resonance-antiresonance pair;
+       NAME_capacitances.csv         the body's capacitance at the first frequency and
+                                     the mechanically clamped capacitance, F;
+       NAME_impedance.png            |Z| and the phase of Z against frequency, fr and fa marked.
      The files are written under temporary names and take their places only
      when the whole set is written: on a full disk the earlier results stay
      whole. Mode files and the eigenfrequency list of an earlier run of this
@@ -192,8 +198,13 @@ Settings (for this run only; the program folder's files do not change):
   --modes N            number of eigenfrequencies
   --shift F            shift of the eigenfrequency search, Hz
   --range F1:F2        the eigenfrequencies between F1 and F2, Hz
-  --plane-stress       plane stress (the plane harmonic task)
-  --plane-strain       plane strain (the plane harmonic task)
+  --plane-stress       plane stress (plane harmonic and frequency-response tasks)
+  --plane-strain       plane strain (plane harmonic and frequency-response tasks)
+  --sweep F1:F2:N[:log] frequency response: N points from F1 to F2, Hz,
+                       evenly or (log) on a logarithmic scale
+  --qm QM              mechanical quality factor (0: no mechanical losses)
+  --tan-delta TD       dielectric loss tangent
+  --depth D            depth of a plane body, m (results are for that depth)
 
 Run folder: every run works in a folder of its own with copies of the
 parameter files of solvers (*.ini, DATA19.TXT) and the files exchanged with
@@ -280,8 +291,10 @@ std::string helpText() {
   --modes N            число собственных частот
   --shift F            сдвиг поиска собственных частот, Гц
   --range F1:F2        собственные частоты в интервале F1..F2, Гц
-  --plane-stress       плоское напряжённое состояние (плоская гармоническая задача)
-  --plane-strain       плоская деформация (плоская гармоническая задача)
+  --plane-stress       плоское напряжённое состояние (плоские гармоническая задача
+                       и задача о частотной характеристике)
+  --plane-strain       плоская деформация (плоские гармоническая задача и задача
+                       о частотной характеристике)
   --sweep F1:F2:N[:log] частотная характеристика: N точек от F1 до F2, Гц,
                        равномерно или (log) в логарифмическом масштабе
   --qm QM              механическая добротность (0 — без механических потерь)

@@ -49,6 +49,20 @@ const std::unordered_map<std::string_view, std::string_view>& englishTexts() {
       {"относится к статическим и гармоническим задачам", "applies to static and harmonic tasks"},
       {"относится к плоской гармонической задаче", "applies to the plane harmonic task"},
       {"относится к задачам на собственные частоты", "applies to eigenfrequency tasks"},
+      {"относится к задачам о частотной характеристике", "applies to frequency-response tasks"},
+      {"относится к плоской задаче", "applies to plane tasks"},
+      {"относится к плоским гармонической задаче и задаче о частотной характеристике",
+       "applies to the plane harmonic and plane frequency-response tasks"},
+      {"--sweep ждёт НАЧАЛО:КОНЕЦ:ТОЧЕК или НАЧАЛО:КОНЕЦ:ТОЧЕК:log (частоты в герцах, 0 < НАЧАЛО < "
+       "КОНЕЦ, от 2 до 100000 точек), а не \"%1\"",
+       "--sweep takes START:END:POINTS or START:END:POINTS:log (frequencies in hertz, 0 < START < "
+       "END, 2 to 100000 points), not \"%1\""},
+      {"--qm ждёт добротность не меньше 0 (0 — без потерь), а не \"%1\"",
+       "--qm takes a quality factor of 0 or more (0: no losses), not \"%1\""},
+      {"--tan-delta ждёт тангенс угла потерь от 0 до 1, а не \"%1\"",
+       "--tan-delta takes a loss tangent from 0 to 1, not \"%1\""},
+      {"--depth ждёт толщину тела в метрах, больше 0, а не \"%1\"",
+       "--depth takes the body's depth in metres, above 0, not \"%1\""},
       // the run
       {"ошибка: ", "error: "},
       {"прервано сигналом %1", "ended by signal %1"},
@@ -101,6 +115,11 @@ const std::unordered_map<std::string_view, std::string_view>& englishTexts() {
        "%1 cannot be created (is there a solvers folder, and may it be written?)"},
       {"в папке %1 уже идёт другой расчёт (решатели обмениваются файлами через неё)",
        "another run is working in %1 (the solvers exchange files through it)"},
+      {"не удаётся записать рисунок", "the picture cannot be written"},
+      {"частотная характеристика не прочитана: %1", "the frequency response cannot be read: %1"},
+      {"резонанс %1 Гц, антирезонанс %2 Гц, keff %3",
+       "resonance %1 Hz, antiresonance %2 Hz, keff %3"},
+      {"точек: %1; записаны %2, %3, %4 и %5", "points: %1; written %2, %3, %4 and %5"},
       // files
       {"на диске не осталось места", "no space left on the disk"},
       {"не удаётся записать файл", "the file cannot be written"},

@@ -381,7 +381,7 @@ void writeImpedancePicture(const std::string& path, const std::vector<fem::Imped
   }
   if (!frontend::saveImpedancePng({curve, table}, frontend::logarithmicSpacing(curve), QString::fromStdString(title),
                                   QString::fromStdString(path)))
-    throw platform::IoError(path, "не удаётся записать рисунок");
+    throw platform::IoError(path, say("не удаётся записать рисунок"));
 #else
   (void)path, (void)curve, (void)table, (void)title;
 #endif
@@ -398,7 +398,7 @@ void writeSweep(const postproc::RunResults& results, const Output& output) {
     curve = results.impedanceCurve();
     table = results.resonanceTable();
   } catch (const std::runtime_error& e) {
-    fail(std::string("частотная характеристика не прочитана: ") + e.what());
+    fail(say("частотная характеристика не прочитана: %1", {e.what()}));
   }
   ResultSet set(out);
   writeImpedanceCsv(set.stage(stem + "_impedance.csv"), curve);
@@ -408,13 +408,14 @@ void writeSweep(const postproc::RunResults& results, const Output& output) {
   set.commit(earlierModeFiles(stem));
   for (const fem::ResonancePair& p : table.pairs) {
     char line[160];
-    std::snprintf(line, sizeof line, "резонанс %.6g Гц, антирезонанс %.6g Гц, keff %.4f", p.fr,
-                  p.fa, p.keff);
+    std::snprintf(line, sizeof line,
+                  say("резонанс %1 Гц, антирезонанс %2 Гц, keff %3", {"%.6g", "%.6g", "%.4f"}).c_str(),
+                  p.fr, p.fa, p.keff);
     progress(line);
   }
-  progress("точек: " + std::to_string(curve.size()) + "; записаны " + out + stem +
-           "_impedance.csv, " + stem + "_resonances.csv, " + stem + "_capacitances.csv и " +
-           stem + "_impedance.png");
+  progress(say("точек: %1; записаны %2, %3, %4 и %5",
+               {std::to_string(curve.size()), out + stem + "_impedance.csv",
+                stem + "_resonances.csv", stem + "_capacitances.csv", stem + "_impedance.png"}));
 }
 
 /// Runs the steps from the model file to the results in `place`.

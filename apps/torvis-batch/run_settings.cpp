@@ -163,9 +163,9 @@ bool takeSweep(const std::string& value, RunSettings& s, std::string& error) {
   const auto n = parts.size() >= 3 ? number(parts[2]) : std::nullopt;
   if ((parts.size() != 3 && !log) || !f0 || !f1 || !n || *f0 <= 0 || *f1 <= *f0 || *n < 2 ||
       *n > 100000 || *n != std::floor(*n))
-    return fail(error, "--sweep ждёт НАЧАЛО:КОНЕЦ:ТОЧЕК или НАЧАЛО:КОНЕЦ:ТОЧЕК:log (частоты в "
-                       "герцах, 0 < НАЧАЛО < КОНЕЦ, от 2 до 100000 точек), а не \"" +
-                           value + "\"");
+    return fail(error, say("--sweep ждёт НАЧАЛО:КОНЕЦ:ТОЧЕК или НАЧАЛО:КОНЕЦ:ТОЧЕК:log (частоты в "
+                           "герцах, 0 < НАЧАЛО < КОНЕЦ, от 2 до 100000 точек), а не \"%1\"",
+                           {value}));
   s.sweep = RunSettings::Sweep{*f0, *f1, static_cast<int>(*n), log};
   return true;
 }
@@ -207,16 +207,16 @@ bool takeSettingValue(const std::string& option, const std::string& value, RunSe
     s.frequencyHz = *v;
   } else if (option == "--qm") {
     if (!v || *v < 0)
-      return fail(error, "--qm ждёт добротность не меньше 0 (0 — без потерь), а не \"" + value +
-                             "\"");
+      return fail(error, say("--qm ждёт добротность не меньше 0 (0 — без потерь), а не \"%1\"",
+                             {value}));
     s.qm = *v;
   } else if (option == "--tan-delta") {
     if (!v || *v < 0 || *v >= 1)
-      return fail(error, "--tan-delta ждёт тангенс угла потерь от 0 до 1, а не \"" + value + "\"");
+      return fail(error, say("--tan-delta ждёт тангенс угла потерь от 0 до 1, а не \"%1\"", {value}));
     s.tanDelta = *v;
   } else if (option == "--depth") {
     if (!v || *v <= 0)
-      return fail(error, "--depth ждёт толщину тела в метрах, больше 0, а не \"" + value + "\"");
+      return fail(error, say("--depth ждёт толщину тела в метрах, больше 0, а не \"%1\"", {value}));
     s.depth = *v;
   } else if (option == "--shift") {
     if (!v || *v < 0)
