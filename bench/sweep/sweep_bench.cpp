@@ -19,6 +19,7 @@
 #include "fem/harmonic_run.h"
 #include "fem/rectangle_deck.h"
 #include "fem/sweep/frequency_system.h"
+#include "fem/sweep/resonances.h"
 #include "fem/sweep/sweep_program.h"
 
 namespace {
@@ -44,13 +45,14 @@ fem::SolverInput discDeck(int ny) {
 }
 
 /// Seconds of the harmonic program's factorisation and solution of the
-/// same deck at `fHz` (real LDLT).
-double harmonicSolveSeconds(const fem::SolverInput& deck, double fHz) {
+/// same deck at `fHz` (real LDLT; method 1 envelope, 2 sparse).
+double harmonicSolveSeconds(const fem::SolverInput& deck, double fHz, int method) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("torvis_sweep_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   fem::SolverInput d = deck;
   d.OMEGA = 2 * std::numbers::pi * fHz;
+  d.METHOD = method;
   fem::writeSolverInput(folder, d);
   fem::PhaseTimes times;
   std::ostringstream err;
@@ -87,9 +89,12 @@ int main(int argc, char** argv) {
   std::vector<std::complex<double>> x;
   system.admittance(2 * std::numbers::pi * 100e3, work, x);
   const double single = since(t);
-  const double harmonic = harmonicSolveSeconds(deck, 100e3);
+  const double harmonic = harmonicSolveSeconds(deck, 100e3, 1);
+  const double sparse = harmonicSolveSeconds(deck, 100e3, 2);
   std::printf("one frequency, complex LDLT factorisation and solution: %.3f s\n", single);
-  std::printf("one harmonic run's real factorisation and solution:    %.3f s\n", harmonic);
+  std::printf(
+      "one harmonic run's real factorisation and solution: envelope %.3f s, sparse %.3f s\n",
+      harmonic, sparse);
 
   const std::vector<double> f = request.frequencies();
   t = Clock::now();
@@ -109,5 +114,14 @@ int main(int argc, char** argv) {
       "sweep of %d points, %d threads: %.3f s = %.0f %% of the one-thread time; "
       "admittances %s\n",
       points, threads, sweepN, 100 * sweepN / sweep1, identical ? "identical" : "DIFFERENT");
+  // The resonances: brackets on the curve, refined by the eigenfrequency
+  // code with the electrode short- and open-circuited.
+  t = Clock::now();
+  std::ostringstream console;
+  const auto pairs = fem::significantPairs(fem::refineResonances(
+      deck, fem::Geometry::Axisymmetric, 1.0, fem::bracketExtrema(one), console));
+  std::printf("resonances refined: %zu pairs in %.3f s", pairs.size(), since(t));
+  for (const auto& p : pairs) std::printf("; fr %.1f Hz, fa %.1f Hz", p.fr, p.fa);
+  std::printf("\n");
   return identical ? 0 : 1;
 }
