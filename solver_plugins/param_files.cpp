@@ -27,6 +27,13 @@ struct LineCursor {
   }
 };
 
+/// The factorisation path from an optional line: 0, 1 or 2; anything else
+/// leaves `method` as it is.
+void readMethod(const std::string& line, int& method) {
+  long long v = 0;
+  if (parseInteger(line, v) && v >= 0 && v <= 2) method = static_cast<int>(v);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> readLines(const fs::path& path, std::size_t maxLines) {
@@ -52,7 +59,7 @@ void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
 }
 
 bool readEigenSearchParams(const fs::path& folder, EigenSearchParams& p) {
-  const auto lines = readLines(folder / kEigenParamsFile, 11);
+  const auto lines = readLines(folder / kEigenParamsFile, 12);
   if (!lines) return false;
   LineCursor c{*lines};
   c.integer(0, p.searchMode);
@@ -66,30 +73,36 @@ bool readEigenSearchParams(const fs::path& folder, EigenSearchParams& p) {
   c.integer(8, p.spectrumPart);
   c.real(9, p.w1);
   c.real(10, p.w2);
+  c.integer(11, p.method);
   return true;
 }
 
 void writeEigenSearchParams(const fs::path& folder, const EigenSearchParams& p) {
-  writeLines(
-      folder / kEigenParamsFile,
-      {formatI5(p.searchMode), formatI5(p.maxEquations), formatI5(p.maxEigenvalues),
-       formatI5(p.maxIterations), formatR(p.tolerance), formatR(p.shift), formatI5(p.eigenCount),
-       formatI5(p.needVectors), formatI5(p.spectrumPart), formatR(p.w1), formatR(p.w2)});
+  std::vector<std::string> lines{
+      formatI5(p.searchMode),  formatI5(p.maxEquations), formatI5(p.maxEigenvalues),
+      formatI5(p.maxIterations), formatR(p.tolerance),   formatR(p.shift),
+      formatI5(p.eigenCount),  formatI5(p.needVectors),  formatI5(p.spectrumPart),
+      formatR(p.w1),           formatR(p.w2)};
+  if (p.method != 0) lines.push_back(formatI5(p.method));
+  writeLines(folder / kEigenParamsFile, lines);
 }
 
 std::optional<AxisStaticParams> readAxisStaticParams(const fs::path& folder) {
-  const auto lines = readLines(folder / kAxisStaticParamsFile, 2);
+  const auto lines = readLines(folder / kAxisStaticParamsFile, 3);
   if (!lines) return std::nullopt;
   AxisStaticParams p;
   LineCursor c{*lines};
   c.integer(0, p.variant);
   c.integer(1, p.memoryScheme);
   if (!c.ok) return std::nullopt;
+  if (lines->size() >= 3) readMethod((*lines)[2], p.method);
   return p;
 }
 
 void writeAxisStaticParams(const fs::path& folder, const AxisStaticParams& p) {
-  writeLines(folder / kAxisStaticParamsFile, {formatN(p.variant), formatN(p.memoryScheme)});
+  std::vector<std::string> lines{formatN(p.variant), formatN(p.memoryScheme)};
+  if (p.method != 0) lines.push_back(formatN(p.method));
+  writeLines(folder / kAxisStaticParamsFile, lines);
 }
 
 SolverIni readSolverIni(const fs::path& folder) {
@@ -104,7 +117,7 @@ SolverIni readSolverIni(const fs::path& folder) {
 }
 
 std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder) {
-  const auto lines = readLines(folder / kPlaneHarmParamsFile, 3);
+  const auto lines = readLines(folder / kPlaneHarmParamsFile, 4);
   if (!lines || lines->size() < 3) return std::nullopt;
   PlaneHarmParams p;
   LineCursor c{*lines};
@@ -112,27 +125,33 @@ std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder) {
   if (!c.ok) return std::nullopt;
   p.memoryScheme = (*lines)[1];
   p.frequency = (*lines)[2];
+  if (lines->size() >= 4) readMethod((*lines)[3], p.method);
   return p;
 }
 
 void writePlaneHarmParams(const fs::path& folder, int variant, const std::string& memoryScheme,
-                          double frequency) {
-  writeLines(folder / kPlaneHarmParamsFile, {formatN(variant), memoryScheme, formatR(frequency)});
+                          double frequency, int method) {
+  std::vector<std::string> lines{formatN(variant), memoryScheme, formatR(frequency)};
+  if (method != 0) lines.push_back(formatN(method));
+  writeLines(folder / kPlaneHarmParamsFile, lines);
 }
 
 std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder) {
-  const auto lines = readLines(folder / kAxisHarmParamsFile, 3);
+  const auto lines = readLines(folder / kAxisHarmParamsFile, 4);
   if (!lines || lines->size() < 3) return std::nullopt;
   AxisHarmParams p;
   LineCursor c{*lines};
   c.integer(1, p.memoryScheme);
   if (!c.ok) return std::nullopt;
   p.frequency = (*lines)[2];
+  if (lines->size() >= 4) readMethod((*lines)[3], p.method);
   return p;
 }
 
-void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency) {
-  writeLines(folder / kAxisHarmParamsFile, {"0", formatN(memoryScheme), formatR(frequency)});
+void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency, int method) {
+  std::vector<std::string> lines{"0", formatN(memoryScheme), formatR(frequency)};
+  if (method != 0) lines.push_back(formatN(method));
+  writeLines(folder / kAxisHarmParamsFile, lines);
 }
 
 const char* sweepParamsFile(bool plane) {

@@ -38,6 +38,7 @@ struct EigenSearchParams {
   int spectrumPart = 1;  ///< 1..5 for "LA", "SA", "LM", "SM", "BE"
   double w1 = 0;
   double w2 = 0;
+  int method = 0;  ///< line 12 (written when not 0): 0 by size, 1 envelope, 2 sparse
 };
 /// Reads into `params` line by line; false when the file cannot be opened.
 bool readEigenSearchParams(const fs::path& folder, EigenSearchParams& params);
@@ -48,6 +49,7 @@ void writeEigenSearchParams(const fs::path& folder, const EigenSearchParams& par
 struct AxisStaticParams {
   int variant = 0;
   int memoryScheme = 0;
+  int method = 0;  ///< line 3 (written when not 0): factorisation path, as below
 };
 std::optional<AxisStaticParams> readAxisStaticParams(const fs::path& folder);
 void writeAxisStaticParams(const fs::path& folder, const AxisStaticParams& params);
@@ -68,20 +70,30 @@ struct PlaneHarmParams {
   int variant = 0;
   std::string memoryScheme = "3";
   std::string frequency = " 0.00000000000000E+00";  ///< line 3 as in the file
+  int method = 0;  ///< line 4 (written when not 0): factorisation path, as below
 };
 std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder);
 /// Writes the variant, the memory text and `frequency` in R form.
 void writePlaneHarmParams(const fs::path& folder, int variant, const std::string& memoryScheme,
-                          double frequency);
+                          double frequency, int method = 0);
 
 /// "symm_param.ini" of axisharm: line 1 "0", line 2 the memory scheme,
 /// line 3 the angular frequency in R form.
 struct AxisHarmParams {
   int memoryScheme = 3;
   std::string frequency = " 0.00000000000000E+00";  ///< line 3 as in the file
+  int method = 0;  ///< line 4 (written when not 0): factorisation path, as below
 };
 std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder);
-void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency);
+void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency,
+                         int method = 0);
+
+// The factorisation path of the solver programs, an optional last line of
+// each parameter file above, copied into the programs' parameter file
+// (line 4 of "DATA1.TXT", line 12 of "DATA19.TXT"): 0 chosen by the size of
+// the model, 1 the classic envelope factorisation, 2 the sparse one. A file
+// without it reads as 0, and 0 is not written, so files of earlier versions
+// and files that keep the initial choice are unchanged.
 
 /// "plane_sweep.ini" of planefreq and "symm_sweep.ini" of axisfreq, one
 /// value a line: task variant (0 "Плоская", 1 "Плоско-напряженная"; 0 for

@@ -148,6 +148,7 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
     const AxisStaticParams p = readAxisStaticParams(folder).value_or(AxisStaticParams{1, 3});
     lines = {formatN(p.variant), formatN(p.memoryScheme),
              realField("DATA1.TXT", readSolverIni(folder).frequency)};
+    if (p.method != 0) lines.push_back(formatN(p.method));
   } else if (kind == SolverKind::PlaneHarm) {
     // The window stores 0 (plane strain) or 1 (plane stress); the solver
     // selects plane stress with 2, so the variant is written as stored + 1.
@@ -156,10 +157,12 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
     std::error_code ec;
     if (auto old = platform::findCaseless(folder, "DATA1.TXT")) fs::remove(*old, ec);
     lines = {formatN(variant + 1), p.memoryScheme, p.frequency};
+    if (p.method != 0) lines.push_back(formatN(p.method));
   } else {
     const AxisHarmParams p = readAxisHarmParams(folder).value_or(AxisHarmParams{});
-    if (auto file = readLines(folder / kAxisHarmParamsFile, 3); file && file->size() >= 3)
-      lines = *file;  // copied unchanged
+    // Copied unchanged, with the factorisation path when it has one.
+    if (auto file = readLines(folder / kAxisHarmParamsFile, 4); file && file->size() >= 3)
+      lines = *file;
     else
       lines = {"0", formatN(p.memoryScheme), p.frequency};
   }

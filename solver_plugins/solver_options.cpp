@@ -1,5 +1,6 @@
 #include "solver_plugins/solver_options.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,9 @@ TSolverOptions::TSolverOptions(SolverKind kind, std::filesystem::path folder, QW
     row->addWidget(w);
     layout->addLayout(row);
   }
+  layout->addWidget(new QLabel(methodLabel(), this));
+  Method = methodChoice(this);
+  layout->addWidget(Method);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OK");
   layout->addWidget(ok);
@@ -52,6 +56,7 @@ TSolverOptions::TSolverOptions(SolverKind kind, std::filesystem::path folder, QW
   if (kind_ == SolverKind::AxisStatic) {
     TaskType->onChanged = [this](int) { saveAxisStatic(); };
     connect(MemoryScheme, &QSpinBox::valueChanged, this, [this](int) { saveAxisStatic(); });
+    connect(Method, &QComboBox::currentIndexChanged, this, [this](int) { saveAxisStatic(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   } else {
     connect(ok, &QPushButton::clicked, this, [this] { okClicked(); });
@@ -65,12 +70,15 @@ void TSolverOptions::showEvent(QShowEvent* event) {
 
 void TSolverOptions::loadFile() {
   const QSignalBlocker blockSpin(MemoryScheme);
+  const QSignalBlocker blockMethod(Method);
+  Method->setCurrentIndex(0);
   switch (kind_) {
     case SolverKind::AxisStatic: {
       // An unreadable file leaves no selection and a zero memory scheme.
       const auto p = readAxisStaticParams(folder_).value_or(AxisStaticParams{});
       TaskType->setItemIndex(p.variant - 1);
       MemoryScheme->setValue(p.memoryScheme);
+      Method->setCurrentIndex(p.method);
       break;
     }
     case SolverKind::PlaneHarm:
@@ -78,12 +86,14 @@ void TSolverOptions::loadFile() {
         TaskType->setItemIndex(p->variant);
         MemoryScheme->setValue(QString::fromStdString(p->memoryScheme).trimmed().toInt());
         w->setText(QString::fromStdString(p->frequency));
+        Method->setCurrentIndex(p->method);
       }
       break;
     default:
       if (const auto p = readAxisHarmParams(folder_)) {
         MemoryScheme->setValue(p->memoryScheme);
         w->setText(QString::fromStdString(p->frequency));
+        Method->setCurrentIndex(p->method);
       }
       break;
   }
@@ -91,7 +101,8 @@ void TSolverOptions::loadFile() {
 
 void TSolverOptions::saveAxisStatic() {
   saveParameterFile([this] {
-    writeAxisStaticParams(folder_, {TaskType->itemIndex() + 1, MemoryScheme->value()});
+    writeAxisStaticParams(folder_,
+                          {TaskType->itemIndex() + 1, MemoryScheme->value(), Method->currentIndex()});
   });
 }
 
@@ -101,9 +112,9 @@ void TSolverOptions::okClicked() {
   const bool saved = saveParameterFile([&] {
     if (kind_ == SolverKind::PlaneHarm)
       writePlaneHarmParams(folder_, std::max(TaskType->itemIndex(), 0),
-                           MemoryScheme->text().toStdString(), frequency);
+                           MemoryScheme->text().toStdString(), frequency, Method->currentIndex());
     else
-      writeAxisHarmParams(folder_, MemoryScheme->value(), frequency);
+      writeAxisHarmParams(folder_, MemoryScheme->value(), frequency, Method->currentIndex());
   });
   if (saved) accept();
 }

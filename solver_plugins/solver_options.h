@@ -6,6 +6,7 @@
 //   planeharm   " Тип задачи " TaskType, MemScheme, w; "plane_param.ini" on OK.
 //   axisharm    MemoryScheme, w; "symm_param.ini" on OK.
 // The file is read when the window is created and again when it is shown.
+#include <QComboBox>
 #include <QDialog>
 #include <filesystem>
 
@@ -36,6 +37,7 @@ class TSolverOptions : public QDialog {
   RadioGroup* TaskType = nullptr;
   QSpinBox* MemoryScheme = nullptr;  ///< MemScheme in the planeharm window
   QLineEdit* w = nullptr;
+  QComboBox* Method = nullptr;  ///< factorisation path (all three windows)
 };
 
 }  // namespace solver_plugins

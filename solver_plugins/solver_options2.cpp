@@ -63,6 +63,8 @@ TSolverOptions2::TSolverOptions2(std::filesystem::path folder, QWidget* parent)
   Scheme->setObjectName("Scheme");
   Scheme->addItems({"LA", "SA", "LM", "SM", "BE"});
   schemeForm->addRow(QStringLiteral("Схема решения"), Scheme);
+  Method = methodChoice(this);
+  schemeForm->addRow(methodLabel(), Method);
   layout->addLayout(schemeForm);
 
   FrequencyPanel = new QWidget(this);
@@ -103,6 +105,7 @@ void TSolverOptions2::loadFile() {
   Scheme->setCurrentIndex(p.spectrumPart >= 1 && p.spectrumPart <= 5 ? p.spectrumPart - 1 : 0);
   w1->setText(QString::fromStdString(shortestDecimal(p.w1)));
   w2->setText(QString::fromStdString(shortestDecimal(p.w2)));
+  Method->setCurrentIndex(p.method >= 0 && p.method <= 2 ? p.method : 0);
 }
 
 void TSolverOptions2::okClicked() {
@@ -114,6 +117,7 @@ void TSolverOptions2::okClicked() {
   p.eigenCount = EigenNum->value();
   p.needVectors = NeedVector->currentIndex() == 0 ? 1 : 0;
   p.spectrumPart = Scheme->currentIndex() + 1;
+  p.method = Method->currentIndex();
   if (!fieldValue(Nev, QStringLiteral("Точность"), p.tolerance) ||
       !fieldValue(Shear, QStringLiteral("Сдвиг"), p.shift) || !fieldValue(w1, "w1", p.w1) ||
       !fieldValue(w2, "w2", p.w2))

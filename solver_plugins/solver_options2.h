@@ -36,6 +36,7 @@ class TSolverOptions2 : public QDialog {
   QWidget* FrequencyPanel;
   QLineEdit* w1;
   QLineEdit* w2;
+  QComboBox* Method;  ///< factorisation path, line 12 of "DATA19.TXT"
 };
 
 }  // namespace solver_plugins

@@ -20,6 +20,19 @@ QSpinBox* integerSpin(const char* name, int value, QWidget* parent) {
   return spin;
 }
 
+QComboBox* methodChoice(QWidget* parent) {
+  auto* choice = new QComboBox(parent);
+  choice->setObjectName("Method");
+  choice->addItems({QStringLiteral("Автоматически (по размеру задачи)"),
+                    QStringLiteral("Профильный метод (классический)"),
+                    QStringLiteral("Разреженный метод")});
+  return choice;
+}
+
+QString methodLabel() {
+  return QStringLiteral("Метод решения системы");
+}
+
 QLineEdit* textField(const char* name, const QString& text, QWidget* parent) {
   auto* field = new QLineEdit(text, parent);
   field->setObjectName(name);

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the plug-ins' windows.
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -12,6 +13,12 @@ namespace solver_plugins {
 void setUpSolverWindow(QDialog* window);
 /// An integer spin box named `name` with the value range the exchange files can hold.
 QSpinBox* integerSpin(const char* name, int value, QWidget* parent);
+/// The factorisation path, named "Method": "Автоматически (по размеру
+/// задачи)", "Профильный метод (классический)", "Разреженный метод"; the item
+/// index is the value of the parameter files (0, 1, 2).
+QComboBox* methodChoice(QWidget* parent);
+/// The label shown beside it.
+QString methodLabel();
 /// A text field named `name`.
 QLineEdit* textField(const char* name, const QString& text, QWidget* parent);
 /// Reads a field as a real; reports a text that is no number (naming the

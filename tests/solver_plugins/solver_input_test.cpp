@@ -283,6 +283,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"symm_param.ini", "0\r\n7\r\n 3.14000000000000E+05\r\n"}},
                      "DATA1.TXT",
                      lines({"0", "7", " 3.14000000000000E+05"})},
-        TaskFileCase{SolverKind::AxisHarm, {}, "DATA1.TXT", lines({"0", "3", Z})}));
+        TaskFileCase{SolverKind::AxisHarm, {}, "DATA1.TXT", lines({"0", "3", Z})},
+        // The factorisation path chosen in the options windows goes to line 4.
+        TaskFileCase{SolverKind::AxisStatic,
+                     {{"Plane_param.ini", "1\r\n3\r\n2\r\n"}},
+                     "DATA1.TXT",
+                     lines({"1", "3", Z, "2"})},
+        TaskFileCase{SolverKind::PlaneHarm,
+                     {{"plane_param.ini", "0\r\n3\r\n 1.00000000000000E+03\r\n1\r\n"}},
+                     "DATA1.TXT",
+                     lines({"1", "3", " 1.00000000000000E+03", "1"})},
+        TaskFileCase{SolverKind::AxisHarm,
+                     {{"symm_param.ini", "0\r\n7\r\n 3.14000000000000E+05\r\n2\r\n"}},
+                     "DATA1.TXT",
+                     lines({"0", "7", " 3.14000000000000E+05", "2"})}));
 
 }  // namespace

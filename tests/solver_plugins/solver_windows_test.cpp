@@ -181,6 +181,53 @@ TEST_F(Windows, AxisStaticOptionsWithoutAFileShowNoSelection) {
   EXPECT_FALSE(std::filesystem::exists(dir / "Plane_param.ini"));  // showing writes nothing
 }
 
+// The factorisation path: every options window offers it, starts at
+// "Автоматически" (its files then stay as they were), writes the index as
+// the last line of its parameter file and shows it again.
+TEST_F(Windows, FactorisationPathIsChosenStoredAndShownAgain) {
+  struct Case {
+    SolverKind kind;
+    const char* file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {SolverKind::PlaneHarm, "plane_param.ini", lines({"0", "3", Z, "2"})},
+      {SolverKind::AxisHarm, "symm_param.ini", lines({"0", "3", Z, "2"})},
+      {SolverKind::AxisStatic, "Plane_param.ini", lines({"0", "3", "2"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestFolder folder;
+    {
+      solver_plugins::TSolverOptions window(c.kind, folder.path());
+      window.show();
+      auto* method = child<QComboBox>(window, "Method");
+      EXPECT_EQ(method->currentIndex(), 0);
+      EXPECT_EQ(method->count(), 3);
+      if (c.kind == SolverKind::AxisStatic) child<QSpinBox>(window, "MemoryScheme")->setValue(3);
+      method->setCurrentIndex(2);
+      if (c.kind != SolverKind::AxisStatic) clickOk(window);
+    }
+    EXPECT_EQ(readFile(folder / c.file), c.expected);
+    solver_plugins::TSolverOptions again(c.kind, folder.path());
+    again.show();
+    EXPECT_EQ(child<QComboBox>(again, "Method")->currentIndex(), 2);
+  }
+  TestFolder eigen;
+  {
+    solver_plugins::TSolverOptions2 window(eigen.path());
+    window.show();
+    child<QComboBox>(window, "Method")->setCurrentIndex(1);
+    clickOk(window);
+  }
+  EXPECT_EQ(readFile(eigen / "DATA19.TXT"),
+            lines({"    0", "    0", "    0", " 3000", " 1.00000000000000E-08", Z, "    3", "    1",
+                   "    1", Z, Z, "    1"}));
+  solver_plugins::TSolverOptions2 again(eigen.path());
+  again.show();
+  EXPECT_EQ(child<QComboBox>(again, "Method")->currentIndex(), 1);
+}
+
 TEST_F(Windows, PlaneHarmOptionsReadAndWritePlaneParam) {
   writeFile(dir / "plane_param.ini", "1\r\n5\r\n 2.00000000000000E+04\r\n");
   {
@@ -258,6 +305,7 @@ std::set<QString> shownTexts(QWidget& window) {
 TEST_F(Windows, EveryWindowShowsItsLabels) {
   const QString omega1 = QStringLiteral("ω<sub>1</sub>");
   const QString omega2 = QStringLiteral("ω<sub>2</sub>");
+  const QString method = QStringLiteral("Метод решения системы");
   solver_plugins::TSolverOptions2 eigen(dir.path());
   EXPECT_EQ(shownTexts(eigen),
             (std::set<QString>{QStringLiteral("Максимальное число уравнений"),
@@ -265,7 +313,7 @@ TEST_F(Windows, EveryWindowShowsItsLabels) {
                                QStringLiteral("Максимальное количество итераций"),
                                QStringLiteral("Точность"), QStringLiteral("Сдвиг"),
                                QStringLiteral("Число вычисляемых собственных чисел"),
-                               QStringLiteral("Схема решения"), omega1, omega2}));
+                               QStringLiteral("Схема решения"), omega1, omega2, method}));
   solver_plugins::TSolverParams2 eigenConfiguration(true);
   EXPECT_EQ(
       shownTexts(eigenConfiguration),
@@ -273,14 +321,15 @@ TEST_F(Windows, EveryWindowShowsItsLabels) {
   solver_plugins::TSolverOptions axisStatic(SolverKind::AxisStatic, dir.path());
   EXPECT_EQ(shownTexts(axisStatic),
             (std::set<QString>{QStringLiteral("Задача:"),
-                               QStringLiteral("Схема распределения памяти:")}));
+                               QStringLiteral("Схема распределения памяти:"), method}));
   solver_plugins::TSolverOptions planeHarm(SolverKind::PlaneHarm, dir.path());
   EXPECT_EQ(shownTexts(planeHarm),
             (std::set<QString>{QStringLiteral(" Тип задачи "),
-                               QStringLiteral("Схема распределения памяти"), QStringLiteral("ω")}));
+                               QStringLiteral("Схема распределения памяти"), QStringLiteral("ω"),
+                               method}));
   solver_plugins::TSolverOptions axisHarm(SolverKind::AxisHarm, dir.path());
   EXPECT_EQ(shownTexts(axisHarm), (std::set<QString>{QStringLiteral("Схема распределения памяти:"),
-                                                     QStringLiteral("ω")}));
+                                                     QStringLiteral("ω"), method}));
   solver_plugins::TSolverParams staticConfiguration(dir.path());
   EXPECT_EQ(shownTexts(staticConfiguration),
             (std::set<QString>{QStringLiteral(" Выбор схемы "), QStringLiteral("Ω")}));
