@@ -1,5 +1,6 @@
 #include "fem/exchange_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -276,20 +277,26 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
   if (input.METHOD != 0) text += i5(input.METHOD) + nl;
   writeTextFile(folder, "DATA1.TXT", text);
 
-  text = num(mesh.NCORN) + nl;
+  // A model past 99,999 nodes, edges or triangles writes the mesh files in
+  // the wide form: count lines and integer fields ten columns wide.
+  const bool wide = std::max({mesh.NCORN, mesh.NEDGE, mesh.NELEM}) > 99999;
+  auto count = [&](int v) { return wide ? formatIWide(v, kWideField) : num(v); };
+  auto field = [&](int v) { return formatIWide(v, wide ? kWideField : 5); };
+  text = count(mesh.NCORN) + nl;
   for (int n = 0; n < mesh.NCORN; ++n)
     text += formatR(mesh.x(n)) + " " + formatR(mesh.y(n)) + " " + formatR(0.0) + nl;
   writeTextFile(folder, "data11.txt", text);
 
-  text = num(mesh.NEDGE) + nl;
-  for (const auto& e : mesh.EDGE) text += i5(e[0] + 1) + i5(e[1] + 1) + "    0" + i5(e[3] + 1) + nl;
+  text = count(mesh.NEDGE) + nl;
+  for (const auto& e : mesh.EDGE)
+    text += field(e[0] + 1) + field(e[1] + 1) + field(0) + field(e[3] + 1) + nl;
   writeTextFile(folder, "data12.txt", text);
 
-  text = num(mesh.NELEM) + nl;
+  text = count(mesh.NELEM) + nl;
   for (const auto& t : mesh.ELEM) {
     int flag = 0;
     for (int k = 0; k < 3; ++k) flag = flag || mesh.EDGE[t[k]][3] >= 0;
-    text += i5(t[0] + 1) + i5(t[1] + 1) + i5(t[2] + 1) + i5(flag) + nl;
+    text += field(t[0] + 1) + field(t[1] + 1) + field(t[2] + 1) + field(flag) + nl;
   }
   writeTextFile(folder, "data13.txt", text);
 

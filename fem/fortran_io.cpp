@@ -68,6 +68,7 @@ void FixedReader::fail(const std::string& what) const {
 }
 
 std::vector<int> FixedReader::readIntegers(int count, const std::string& what, int width, int gap) {
+  if (wide_ && width == 5) width = kWideField;
   const std::string& line = nextLine(what);
   std::vector<int> values(count, 0);
   for (int i = 0; i < count; ++i) {
@@ -130,9 +131,9 @@ int FixedReader::readLineInteger(const std::string& what) {
 }
 
 int FixedReader::readCount(const std::string& what, int maximum) {
-  const int value = readIntegers(1, what)[0];
-  if (current_.size() > 5 && current_.find_first_not_of(" \t", 5) != std::string::npos)
-    fail(what + " \"" + current_ + "\" does not fit five columns (at most 99999)");
+  const int value = readLineInteger(what);
+  wide_ = current_.size() > 5 && current_.find_first_not_of(" \t", 5) != std::string::npos;
+  if (wide_) maximum = std::numeric_limits<int>::max();
   if (value < 0 || value > maximum)
     fail(what + " " + std::to_string(value) + " is outside 0.." + std::to_string(maximum));
   return value;

@@ -58,9 +58,14 @@ class FixedReader {
   /// holds characters past column 5 (a number written wider than its field
   /// is read whole, never cut to its first five columns).
   int readLineInteger(const std::string& what);
-  /// Count line: one I5 integer that must lie in [0, maximum]; a count
-  /// wider than its five columns is refused rather than cut.
+  /// Count line: one I5 integer that must lie in [0, maximum]. A count line
+  /// with characters past column 5 is the wide form of a model past 99,999
+  /// nodes, edges or elements: the count is the whole line (no 99,999
+  /// limit) and the file's integer fields are ten columns wide instead of
+  /// five (readIntegers with width 5 then reads 10).
   int readCount(const std::string& what, int maximum = 99999);
+  /// Whether the count line was in the wide form.
+  bool wide() const { return wide_; }
   /// Fails when a non-blank line follows: the file holds more rows than
   /// the count on its first line says.
   void expectNoMoreRows(int count);
@@ -70,7 +75,11 @@ class FixedReader {
   std::string name_;
   std::string current_;
   int line_ = 0;
+  bool wide_ = false;
 };
+
+/// Width of the integer fields of a file in the wide form.
+inline constexpr int kWideField = 10;
 
 /// Fortran Iw: right-aligned in `width` columns; a number that does not fit
 /// is `width` asterisks, as the Fortran run time prints it.

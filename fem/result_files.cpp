@@ -1,5 +1,8 @@
 #include "fem/result_files.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "fem/fortran_io.h"
 
 namespace fem {
@@ -45,8 +48,15 @@ void RunLog::node(int n, double u, double v, double phi) {
            " v=" + formatE(v, 17, 10, 'D') + " fi=" + formatE(phi, 17, 10, 'D') + nl;
 }
 
+/// I5, or the ten-column wide form of the exchange files for a file whose
+/// largest number does not fit five columns.
+std::function<std::string(long long)> copyField(long long largest) {
+  const int width = largest > 99999 ? kWideField : 5;
+  return [width](long long v) { return formatIWide(v, width); };
+}
+
 std::string coordinateCopy(const Mesh& mesh) {
-  std::string text = formatI(mesh.NFULL, 5) + nl;
+  std::string text = copyField(mesh.NFULL)(mesh.NFULL) + nl;
   for (int n = 0; n < mesh.NFULL; ++n)
     text += e21(mesh.COORD[3 * n]) + " " + e21(mesh.COORD[3 * n + 1]) + " " +
             e21(mesh.COORD[3 * n + 2]) + " " + nl;
@@ -54,18 +64,16 @@ std::string coordinateCopy(const Mesh& mesh) {
 }
 
 std::string edgeCopy(const Mesh& mesh) {
-  std::string text = formatI(mesh.NEDGE, 5) + nl;
-  for (const auto& e : mesh.EDGE)
-    text += formatI(e[0] + 1, 5) + formatI(e[1] + 1, 5) + formatI(e[2] + 1, 5) +
-            formatI(e[3] + 1, 5) + nl;
+  const auto f = copyField(std::max(mesh.NEDGE, mesh.NFULL));
+  std::string text = f(mesh.NEDGE) + nl;
+  for (const auto& e : mesh.EDGE) text += f(e[0] + 1) + f(e[1] + 1) + f(e[2] + 1) + f(e[3] + 1) + nl;
   return text;
 }
 
 std::string triangleCopy(const Mesh& mesh) {
-  std::string text = formatI(mesh.NELEM, 5) + nl;
-  for (const auto& t : mesh.ELEM)
-    text +=
-        formatI(t[0] + 1, 5) + formatI(t[1] + 1, 5) + formatI(t[2] + 1, 5) + formatI(t[3], 5) + nl;
+  const auto f = copyField(std::max(mesh.NELEM, mesh.NEDGE));
+  std::string text = f(mesh.NELEM) + nl;
+  for (const auto& t : mesh.ELEM) text += f(t[0] + 1) + f(t[1] + 1) + f(t[2] + 1) + f(t[3]) + nl;
   return text;
 }
 

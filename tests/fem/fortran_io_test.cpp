@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "fem/exchange_files.h"
+#include "fem/rectangle_deck.h"
 #include "solver_run.h"
 
 namespace {
@@ -155,6 +156,40 @@ TEST(ExchangeFiles, WrittenDeckReadsBack) {
   EXPECT_EQ(back.conditions.nodes[0].dispKind, p.dispKind);
   EXPECT_EQ(back.conditions.nodes[0].force, p.force);
   EXPECT_EQ(back.conditions.nodes[0].s, 0.8);
+}
+
+}  // namespace
+
+namespace {
+
+// A model past 99,999 edges: the mesh files are written in the wide form
+// (count lines and integer fields ten columns wide) and read back whole; a
+// model below the limit keeps the five-column form.
+TEST(ExchangeFiles, WideDeckPast99999EdgesReadsBack) {
+  for (const int nx : {40, 250}) {
+    SCOPED_TRACE(nx);
+    fem::RectangleSpec spec;
+    spec.width = 0.25;
+    spec.height = 0.15;
+    spec.nx = nx;
+    spec.ny = 3 * nx / 5;
+    const fem::SolverInput deck = fem::rectangleDeck(spec, fem::isotropicElastic(2e11, 0.3, 7800));
+    femtest::TempFolder dir;
+    fem::writeSolverInput(dir.path(), deck);
+    const bool wide = deck.mesh.NEDGE > 99999;
+    EXPECT_EQ(wide, nx == 250);
+    const auto edges = femtest::readLines(dir.path() / "data12.txt");
+    ASSERT_GT(edges.size(), 2u);
+    EXPECT_EQ(edges[0], wide ? fem::formatIWide(deck.mesh.NEDGE, 10)
+                             : std::to_string(deck.mesh.NEDGE));
+    EXPECT_EQ(edges[1].size(), wide ? 40u : 20u);
+    const fem::SolverInput back = fem::readSolverInput(dir.path());
+    EXPECT_EQ(back.mesh.NCORN, deck.mesh.NCORN);
+    EXPECT_EQ(back.mesh.NEDGE, deck.mesh.NEDGE);
+    EXPECT_EQ(back.mesh.NELEM, deck.mesh.NELEM);
+    EXPECT_EQ(back.mesh.EDGE.back(), deck.mesh.EDGE.back());
+    EXPECT_EQ(back.mesh.ELEM.back()[2], deck.mesh.ELEM.back()[2]);
+  }
 }
 
 }  // namespace

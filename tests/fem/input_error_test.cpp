@@ -68,9 +68,11 @@ std::vector<ErrorCase> cases() {
       {"CountBeyondTheFile", nullptr,
        [](const fs::path& d) { replaceLine(d / "data11.txt", 0, "99999"); }, "DATA11.TXT",
        "unexpected end of file"},
-      {"CountWiderThanFiveColumns", nullptr,
-       [](const fs::path& d) { replaceLine(d / "data11.txt", 0, "123456"); }, "DATA11.TXT, line 1",
-       "does not fit five columns"},
+      // A count wider than five columns is the wide form of a large model:
+      // read whole, not cut, so the file is now too short for it.
+      {"WideCountBeyondTheFile", nullptr,
+       [](const fs::path& d) { replaceLine(d / "data11.txt", 0, "123456"); }, "DATA11.TXT",
+       "unexpected end of file"},
       {"MoreRowsThanTheCount", nullptr,
        [](const fs::path& d) {
          const int count = std::stoi(femtest::readLines(d / "data12.txt").at(0));

@@ -737,3 +737,25 @@ TEST(SingularSystem, HeldBarNearItsResonanceIsSolved) {
     EXPECT_GT(r.maxU, 0.0);
   }
 }
+
+// A model past 99,999 edges, written in the wide form, is solved (on the
+// sparse path its size chooses) and gives the uniform strain of Hooke's law.
+TEST(WideDeck, UniformTensionOfAModelPast99999Edges) {
+  const double E = 200e9, nu = 0.3, sigma = 1e8;
+  fem::SolverInput deck =
+      fem::rectangleDeck({0.0, 0.0, 2.5, 1.5, 250, 150}, fem::isotropicElastic(E, nu, 7800));
+  ASSERT_GT(deck.mesh.NEDGE, 99999);
+  rollerSupports(deck);
+  normalStress(deck, kRight, sigma, sigma);
+  TempFolder dir;
+  fem::writeSolverInput(dir.path(), deck);
+  const auto run = femtest::runProgram("harmsolve_ldlt", dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto r = femtest::readResults(dir.path());
+  ASSERT_EQ(r.size(), static_cast<std::size_t>(deck.mesh.NCORN + deck.mesh.NEDGE));
+  const double ex = sigma * (1 - nu * nu) / E, ey = -sigma * nu * (1 + nu) / E;
+  for (std::size_t i = 0; i < r.size(); i += 997) {
+    EXPECT_NEAR(r[i].u, ex * r[i].x, kLoadTolerance * ex) << i;
+    EXPECT_NEAR(r[i].v, ey * r[i].y, kLoadTolerance * ex) << i;
+  }
+}
