@@ -110,6 +110,19 @@ int main(int argc, char** argv) {
       "sweep of %d points, 1 thread:  %.3f s, %.4f s per frequency = %.2f x one "
       "complex solve, %.2f x one real harmonic solve\n",
       points, sweep1, sweep1 / points, sweep1 / points / single, sweep1 / points / harmonic);
+  // Undamped: the real build of the same factorisation.
+  fem::SweepRequest undamped = request;
+  undamped.Qm = 0;
+  undamped.tanDelta = 0;
+  undamped.points = std::max(points / 5, 2);
+  const fem::FrequencySystem real(deck, fem::Geometry::Axisymmetric, undamped);
+  t = Clock::now();
+  fem::sweepAdmittance(real, undamped.frequencies(), 1);
+  const double perReal = since(t) / undamped.points;
+  std::printf(
+      "undamped sweep (real LDLT), 1 thread: %.4f s per frequency = %.2f x one real harmonic "
+      "solve (envelope)\n",
+      perReal, perReal / harmonic);
   std::printf(
       "sweep of %d points, %d threads: %.3f s = %.0f %% of the one-thread time; "
       "admittances %s\n",
