@@ -753,7 +753,11 @@ void TMainWindow::computeFieldAt(double hz) {
   std::string solver = registry.value(currentTaskType().toStdString(), plugin_host::kSolverKey);
   for (char& c : solver) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool plane = solver.rfind("planefreq", 0) == 0;
-  if (!plane && solver.rfind("axisfreq", 0) != 0) return;
+  if (!plane && solver.rfind("axisfreq", 0) != 0) {
+    statusBar()->showMessage(
+        u("Поле на выбранной частоте считает задача о частотной характеристике: выберите её тип"));
+    return;
+  }
   const std::filesystem::path folder = plugin_host::solversFolder(context_.exeFolder);
   solver_plugins::SweepParams params;
   solver_plugins::readSweepParams(folder, plane, params);
