@@ -25,6 +25,12 @@ std::string formatI5(long long value) {
   return buf;
 }
 
+std::string formatWide(long long value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%10lld", value);
+  return buf;
+}
+
 std::string formatN(long long value) {
   return std::to_string(value);
 }

@@ -14,6 +14,11 @@
 namespace solver_plugins {
 
 std::string formatI5(long long value);
+/// Right-aligned in ten columns: the count lines and integer fields of the
+/// mesh files of a model past 99,999 nodes, mesh edges or elements (the
+/// wide form the solver programs recognise by a count line wider than five
+/// columns).
+std::string formatWide(long long value);
 std::string formatN(long long value);
 std::string formatB5(bool value);
 std::string formatL(int value);

@@ -169,10 +169,21 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
   writeLines(folder / "DATA1.TXT", lines);
 }
 
+/// A mesh past 99,999 nodes, mesh edges or elements: its three mesh files
+/// are written in the wide form. Smaller meshes keep the classic layout.
+bool wideMesh(const Object_2D& m) {
+  constexpr long long kFiveColumns = 99999;
+  return itemCount(m.Nodes) > kFiveColumns || itemCount(m.MeshEdges) > kFiveColumns ||
+         itemCount(m.Elements) > kFiveColumns;
+}
+
 void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
   ExchangeFile f(folder, "data11.txt");
   const long long count = itemCount(m.Nodes);
-  f << (traitsOf(kind).eigenfrequencies ? formatI5(count) : formatN(count));
+  if (wideMesh(m))
+    f << formatWide(count);
+  else
+    f << (traitsOf(kind).eigenfrequencies ? formatI5(count) : formatN(count));
   f.endLine();
   for (int i = 1; i < m.Nodes.Count(); ++i) {
     const VertexRecord& v = recordAt(m.Nodes, i);
@@ -184,11 +195,17 @@ void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
 
 void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
   ExchangeFile f(folder, "data12.txt");
-  f << formatN(itemCount(m.MeshEdges));
+  const bool wide = wideMesh(m);
+  f << (wide ? formatWide(itemCount(m.MeshEdges)) : formatN(itemCount(m.MeshEdges)));
   f.endLine();
   for (int i = 1; i < m.MeshEdges.Count(); ++i) {
     const EdgeRecord& e = recordAt(m.MeshEdges, i);
-    f << formatI5(e.Start) << formatI5(e.End) << formatB5(false) << formatI5(e.Props.BoundaryMark);
+    if (wide)
+      f << formatWide(e.Start) << formatWide(e.End) << formatWide(0)
+        << formatWide(e.Props.BoundaryMark);
+    else
+      f << formatI5(e.Start) << formatI5(e.End) << formatB5(false)
+        << formatI5(e.Props.BoundaryMark);
     f.endLine();
   }
   f.close();
@@ -196,7 +213,9 @@ void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
 
 void writeElements(const Object_2D& m, const fs::path& folder) {
   ExchangeFile f(folder, "data13.txt");
-  f << formatN(itemCount(m.Elements));
+  const bool wide = wideMesh(m);
+  const auto field = wide ? formatWide : formatI5;
+  f << (wide ? formatWide(itemCount(m.Elements)) : formatN(itemCount(m.Elements)));
   f.endLine();
   auto onBoundary = [&](int edge) {
     const EdgeRecord* e = m.MeshEdges.get(edge);
@@ -205,7 +224,7 @@ void writeElements(const Object_2D& m, const fs::path& folder) {
   for (int i = 1; i < m.Elements.Count(); ++i) {
     const auto& el = recordAt(m.Elements, i);
     const bool boundary = onBoundary(el.E1) || onBoundary(el.E2) || onBoundary(el.E3);
-    f << formatI5(el.E1) << formatI5(el.E2) << formatI5(el.E3) << formatI5(boundary ? 1 : 0);
+    f << field(el.E1) << field(el.E2) << field(el.E3) << field(boundary ? 1 : 0);
     f.endLine();
   }
   f.close();
@@ -348,15 +367,15 @@ void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
   f.close();
 }
 
-/// The solver programs read every count and item number in a five-column
-/// field. A larger model would be misread, so it is named here instead:
-/// the first list that does not fit, or an empty text.
+/// The mesh files take the wide form past 99,999 items; the condition files
+/// keep five-column fields for the numbers of vertices, edges and areas. A
+/// model whose geometry does not fit them would be misread, so it is named
+/// here instead: the first list that does not fit, or an empty text.
 std::string listTooLarge(const Object_2D& m) {
   constexpr long long kLargest = 99999;
-  const std::pair<long long, const char*> lists[] = {
-      {itemCount(m.Nodes), "узлов сетки"},  {itemCount(m.MeshEdges), "рёбер сетки"},
-      {itemCount(m.Elements), "элементов"}, {itemCount(m.Vertices), "вершин"},
-      {itemCount(m.Edges), "рёбер"},        {itemCount(m.Areas), "областей"}};
+  const std::pair<long long, const char*> lists[] = {{itemCount(m.Vertices), "вершин"},
+                                                     {itemCount(m.Edges), "рёбер"},
+                                                     {itemCount(m.Areas), "областей"}};
   for (const auto& [count, what] : lists)
     if (count > kLargest)
       return std::to_string(count) + " " + what + ", решатель принимает не более " +

@@ -110,16 +110,6 @@ ModelMeshResult buildModelMesh(model::Object_2D& model, const MeshOptions& optio
   result.nodes = model.Nodes.Count() - 1;
   result.edges = model.MeshEdges.Count() - 1;
   result.elements = model.Elements.Count() - 1;
-  if (result.nodes > kSolverCountLimit || result.edges > kSolverCountLimit ||
-      result.elements > kSolverCountLimit) {
-    messages.show(kMessageCaption,
-                  "Разбиение построено: " + std::to_string(result.nodes) + " узлов, " +
-                      std::to_string(result.edges) + " рёбер, " + std::to_string(result.elements) +
-                      " элементов. Программы расчёта читают не более " +
-                      std::to_string(kSolverCountLimit) +
-                      " узлов, рёбер и элементов: увеличьте наибольшую площадь элементов.",
-                  platform::UserMessages::Icon::Warning);
-  }
   return result;
 }
 

@@ -20,9 +20,6 @@ namespace mesher {
 
 inline constexpr const char* kMessageCaption = "TORVIS триангулятор";
 
-/// The solver programs read counts in five columns.
-inline constexpr int kSolverCountLimit = 99999;
-
 /// Geometry vertices, edges and areas of the model; empty slots are skipped
 /// (an edge naming an empty or missing vertex slot gets the index -1, which
 /// the mesher reports).

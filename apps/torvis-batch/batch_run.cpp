@@ -40,8 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSolverCountLimit = 99999;
-
 /// Seconds since `start`, as " (1.23 с)".
 std::string elapsed(std::chrono::steady_clock::time_point start) {
   char buffer[32];
@@ -162,10 +160,6 @@ void buildMesh(model::Object_2D& model, const Workplace& place, const std::strin
   progress(say("разбиение: узлов %1, рёбер %2, элементов %3",
                {std::to_string(nodes), std::to_string(edges), std::to_string(elements)}) +
            elapsed(start));
-  if (nodes > kSolverCountLimit || edges > kSolverCountLimit || elements > kSolverCountLimit)
-    fail(say("разбиение слишком велико для программ расчёта (не более %1 узлов, рёбер и "
-             "элементов)",
-             {std::to_string(kSolverCountLimit)}));
 }
 
 /// The compute command's checks before any solver is touched.

@@ -101,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- known answers ------------------------------------------------------------
 
-TEST(Batch, ShippedPiezoDiscBetweenElectrodesStrainsByD31AndD33) {
-  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
-                "solvers/static_axis", "examples/disc.sdo");
-  const ProgramFolder folder(kDist);
+/// Runs the shipped disc's static task in `folder` (meshed as its
+/// "meshgen.ini" says) and checks the strains of a free plate between its
+/// electrodes. Returns the batch's standard error.
+std::string checkShippedDiscStrains(const ProgramFolder& folder) {
   pinStaticParameters(folder);
   const auto run = folder.batch({"examples/disc.sdo", "--task", kStaticAxis, "--out", "res"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("разбиение: узлов"), std::string::npos);
   // PZT-4 disc, 1 mm thick, poled along the axis, 0 V below and 100 V on top:
   // a free plate in the uniform field E3 = -100 V / 1 mm strains by
@@ -118,7 +118,8 @@ TEST(Batch, ShippedPiezoDiscBetweenElectrodesStrainsByD31AndD33) {
   const double E3 = -100.0 / 1e-3;
   const double s1 = -123e-12 * E3, s3 = 289e-12 * E3;
   const auto rows = readCsv(folder.path() / "res" / "disc.csv");
-  ASSERT_GT(rows.size(), 4u);
+  EXPECT_GT(rows.size(), 4u);
+  if (rows.empty()) return run.err;
   const double v0 = rows[0][4];  // node 1 at (0, 0)
   for (const auto& r : rows) {
     const double x = r[1], y = r[2];
@@ -130,6 +131,28 @@ TEST(Batch, ShippedPiezoDiscBetweenElectrodesStrainsByD31AndD33) {
   EXPECT_NE(vtk.find("POINTS " + std::to_string(rows.size()) + " double"), std::string::npos);
   EXPECT_NE(vtk.find("SCALARS Phi double 1"), std::string::npos);
   EXPECT_NE(vtk.find("CELL_TYPES"), std::string::npos);
+  return run.err;
+}
+
+TEST(Batch, ShippedPiezoDiscBetweenElectrodesStrainsByD31AndD33) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  checkShippedDiscStrains(folder);
+}
+
+// The same disc meshed past 99,999 mesh edges: the plug-in writes the wide
+// form of the mesh files, the program reads it (and takes the sparse path
+// for its size), the results come back for every node.
+TEST(Batch, DiscPast99999MeshEdgesIsWrittenSolvedAndReadBack) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  writeText(folder.solvers() / "meshgen.ini", "[Triangulator]\r\nDefaultMaxArea=2e-10\r\n");
+  const std::string err = checkShippedDiscStrains(folder);
+  const auto at = err.find("рёбер ", err.find("разбиение: узлов"));
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_GT(std::stoll(err.substr(at + std::string("рёбер ").size())), 99999) << err;
 }
 
 TEST(Batch, ElasticCylinderStretchedAlongItsAxisContractsByPoisson) {

@@ -183,25 +183,27 @@ TEST(ExchangeFilesOfAxisStatic, FrequencyWithoutARealFormIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir / "data11.txt"));
 }
 
-// The solver programs read counts and node numbers in five columns: a mesh
-// of 100000 nodes would be misread, so it is refused before any file is
-// written; 99999 nodes still fit.
-TEST(ExchangeFilesOfALargeModel, MoreThan99999NodesAreRefused) {
+// A mesh past 99,999 nodes is written in the wide form (count line and
+// integer fields ten columns wide); 99,999 nodes keep the classic layout.
+TEST(ExchangeFilesOfALargeModel, MoreThan99999NodesAreWrittenInTheWideForm) {
   for (const int nodes : {99999, 100000}) {
     TestFolder dir;
     model::Object_2D m;
     test_support::buildExchangeModel(m, false);
     while (m.Nodes.Count() - 1 < nodes) m.Nodes.add(0.25L, 0.25L, 0);
     RecordingMessages messages;
-    const bool written = WriteSolverInput(m, SolverKind::PlaneHarm, dir.path(), messages);
-    EXPECT_EQ(written, nodes <= 99999) << nodes;
-    EXPECT_EQ(std::filesystem::exists(dir / "data11.txt"), written) << nodes;
-    if (written) continue;
-    ASSERT_EQ(messages.entries.size(), 1u);
-    EXPECT_EQ(messages.entries[0].caption, "Ошибка выполнения решения");
-    EXPECT_EQ(messages.entries[0].text,
-              "Модель слишком велика для решателя: 100000 узлов сетки, решатель принимает не "
-              "более 99999.");
+    ASSERT_TRUE(WriteSolverInput(m, SolverKind::PlaneHarm, dir.path(), messages)) << nodes;
+    EXPECT_TRUE(messages.entries.empty());
+    const std::string nodeFile = readFile(dir / "data11.txt");
+    const std::string edgeFile = readFile(dir / "data12.txt");
+    const std::string firstEdge = edgeFile.substr(edgeFile.find("\r\n") + 2);
+    if (nodes == 99999) {
+      EXPECT_EQ(nodeFile.substr(0, 7), "99999\r\n");
+      EXPECT_EQ(firstEdge.find("\r\n"), 20u);  // 4I5
+    } else {
+      EXPECT_EQ(nodeFile.substr(0, 12), "    100000\r\n");
+      EXPECT_EQ(firstEdge.find("\r\n"), 40u);  // four ten-column fields
+    }
   }
 }
 

@@ -222,7 +222,10 @@ TEST(ModelMesh, UnmeshableGeometryIsReportedAndTheOldMeshStays) {
   EXPECT_EQ(*m.Elements.get(1), firstElement);
 }
 
-TEST(ModelMesh, MeshTooLargeForTheSolverProgramsIsStoredWithAWarning) {
+// The solver programs read meshes past 99,999 nodes, edges or elements (in
+// the wide form of the exchange files): such a mesh is stored like any
+// other, without a warning.
+TEST(ModelMesh, MeshPast99999EdgesIsStoredWithoutAWarning) {
   model::Object_2D m;
   addPolygon(m, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   m.Areas.addPoint(false, "A", 0.5, 0.5);
@@ -230,9 +233,8 @@ TEST(ModelMesh, MeshTooLargeForTheSolverProgramsIsStoredWithAWarning) {
   platform::RecordingMessages messages;
   const ModelMeshResult r = buildModelMesh(m, {}, messages);
   ASSERT_TRUE(r.stored);
-  EXPECT_GT(r.edges, kSolverCountLimit);
-  ASSERT_EQ(messages.entries.size(), 1u);
-  EXPECT_NE(messages.entries[0].text.find("не более 99999"), std::string::npos);
+  EXPECT_GT(r.edges, 99999);
+  EXPECT_TRUE(messages.entries.empty());
 }
 
 }  // namespace
