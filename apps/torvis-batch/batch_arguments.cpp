@@ -216,13 +216,15 @@ run works in the shared solvers folder, as the window program does; only one
 run at a time works there.
 
 Study (--study): the first line of the CSV file names the columns model and
-task and any settings without their dashes (element-area, frequency, modes,
-shift, range, plane-stress, plane-strain); every further line is one run
-(model paths relative to the study file). The rows run on N processes
-(--jobs, default: one per core); row K writes FOLDER/row_K/ (FOLDER defaults
-to NAME_results beside the study file), the rows together
-FOLDER/study_results.csv (row, model, status, folder, the largest |U|, |V|,
-|Phi| or the eigenfrequencies f1_Hz, ...). --row K runs one row (a task of a
+task and any settings without their dashes (element-area, min-angle,
+frequency, modes, shift, range, plane-stress, plane-strain, sweep, qm,
+tan-delta, depth); every further line is one run (model paths relative to
+the study file). The rows run on N processes (--jobs, default: one per
+core); row K writes FOLDER/row_K/ (FOLDER defaults to NAME_results beside
+the study file), the rows together FOLDER/study_results.csv (row, model,
+status, folder, the largest |U|, |V|, |Phi|, or the eigenfrequencies f1_Hz,
+..., or for a frequency response the capacitances C_free_F, C_clamped_F and
+the pairs fr1_Hz, fa1_Hz, keff1, ...). --row K runs one row (a task of a
 cluster job array), --gather only gathers study_results.csv from the rows
 computed; examples for Slurm and GNU parallel are in examples/cluster.
 
@@ -310,15 +312,17 @@ std::string helpText() {
 папке solvers, как в окне программы; там одновременно идёт только один расчёт.
 
 Исследование (--study): первая строка файла CSV называет столбцы model и task
-и любые настройки без дефисов (element-area, frequency, modes, shift, range,
-plane-stress, plane-strain); каждая следующая строка — один расчёт (пути
-моделей — относительно файла исследования). Строки считаются на N процессах
-(--jobs, по умолчанию по числу ядер); строка K пишет ПАПКА/row_K/ (по
-умолчанию ПАПКА — ИМЯ_results рядом с файлом исследования), итог всех строк —
-ПАПКА/study_results.csv (row, model, status, folder, наибольшие |U|, |V|,
-|Phi| или собственные частоты f1_Hz, ...). --row K считает одну строку (задача
-массива заданий на кластере), --gather только собирает study_results.csv из
-готовых строк; примеры для Slurm и GNU parallel — в examples/cluster.
+и любые настройки без дефисов (element-area, min-angle, frequency, modes,
+shift, range, plane-stress, plane-strain, sweep, qm, tan-delta, depth);
+каждая следующая строка — один расчёт (пути моделей — относительно файла
+исследования). Строки считаются на N процессах (--jobs, по умолчанию по числу
+ядер); строка K пишет ПАПКА/row_K/ (по умолчанию ПАПКА — ИМЯ_results рядом с
+файлом исследования), итог всех строк — ПАПКА/study_results.csv (row, model,
+status, folder, наибольшие |U|, |V|, |Phi|, или собственные частоты f1_Hz,
+..., или для частотной характеристики ёмкости C_free_F, C_clamped_F и пары
+fr1_Hz, fa1_Hz, keff1, ...). --row K считает одну строку (задача массива
+заданий на кластере), --gather только собирает study_results.csv из готовых
+строк; примеры для Slurm и GNU parallel — в examples/cluster.
 
 Ход работы печатается в стандартный поток ошибок. Код возврата 0 при успехе;
 1 — расчёт не удался (последняя строка называет причину; для исследования —

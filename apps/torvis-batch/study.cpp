@@ -88,6 +88,9 @@ struct RowOutcome {
   std::string status = say("не считалась");
   std::optional<double> maxU, maxV, maxPhi;
   std::vector<double> frequencies;
+  // A frequency-response run: its capacitances and resonance pairs.
+  std::optional<double> freeCapacitance, clampedCapacitance;
+  std::vector<double> fr, fa, keff;
 };
 
 std::string shortest(double v) {
@@ -139,6 +142,18 @@ RowOutcome outcomeOf(const std::string& folder, const std::string& model, bool s
   outcome.status = "ok";
   const std::string stem = fs::path(model).stem().string();
   outcome.frequencies = csvColumn(folder + stem + "_eigenfrequencies.csv", "frequency_Hz");
+  const std::string capacitances = folder + stem + "_capacitances.csv";
+  if (fs::exists(capacitances)) {
+    const auto free = csvColumn(capacitances, "C_free_F");
+    const auto clamped = csvColumn(capacitances, "C_clamped_F");
+    if (!free.empty()) outcome.freeCapacitance = free.front();
+    if (!clamped.empty()) outcome.clampedCapacitance = clamped.front();
+    const std::string pairs = folder + stem + "_resonances.csv";
+    outcome.fr = csvColumn(pairs, "fr_Hz");
+    outcome.fa = csvColumn(pairs, "fa_Hz");
+    outcome.keff = csvColumn(pairs, "keff");
+    return outcome;
+  }
   if (outcome.frequencies.empty()) {
     outcome.maxU = largestMagnitude(csvColumn(folder + stem + ".csv", "U"));
     outcome.maxV = largestMagnitude(csvColumn(folder + stem + ".csv", "V"));
@@ -160,6 +175,18 @@ void writeRowResult(const Study& study, const StudyRow& row, const RowOutcome& o
   for (std::size_t k = 0; k < outcome.frequencies.size(); ++k) {
     header += ",f" + std::to_string(k + 1) + "_Hz";
     line += ',' + shortest(outcome.frequencies[k]);
+  }
+  if (outcome.freeCapacitance || outcome.clampedCapacitance) {
+    header += ",C_free_F,C_clamped_F";
+    line += ',' + optionalNumber(outcome.freeCapacitance) + ',' +
+            optionalNumber(outcome.clampedCapacitance);
+  }
+  const std::size_t pairs = std::min({outcome.fr.size(), outcome.fa.size(), outcome.keff.size()});
+  for (std::size_t k = 0; k < pairs; ++k) {
+    const std::string n = std::to_string(k + 1);
+    header += ",fr" + n + "_Hz,fa" + n + "_Hz,keff" + n;
+    line += ',' + shortest(outcome.fr[k]) + ',' + shortest(outcome.fa[k]) + ',' +
+            shortest(outcome.keff[k]);
   }
   makeFolder(rowFolder(study, row.number));
   writeWholeFile(rowFolder(study, row.number) + kRowResultFile, header + '\n' + line + '\n');
@@ -289,17 +316,30 @@ bool isFrequencyColumn(const std::string& name) {
 
 void gather(const Study& study) {
   std::vector<std::vector<std::pair<std::string, std::string>>> rows;
-  std::size_t mostFrequencies = 0;
+  std::size_t mostFrequencies = 0, mostPairs = 0;
+  bool capacitances = false;
   for (const StudyRow& row : study.rows) {
     rows.push_back(rowResult(study, row));
-    std::size_t f = 0;
-    for (const auto& cell : rows.back()) f += isFrequencyColumn(cell.first) ? 1 : 0;
+    std::size_t f = 0, pairs = 0;
+    for (const auto& cell : rows.back()) {
+      f += isFrequencyColumn(cell.first) ? 1 : 0;
+      pairs += cell.first.rfind("keff", 0) == 0 ? 1 : 0;
+      capacitances = capacitances || cell.first == "C_free_F";
+    }
     mostFrequencies = std::max(mostFrequencies, f);
+    mostPairs = std::max(mostPairs, pairs);
   }
+  // The columns every row may have, in one order: eigenfrequencies, then the
+  // frequency response's capacitances and resonance pairs.
   std::vector<std::string> columns = {"row",       "model",     "status",     "folder",
                                       "max_abs_U", "max_abs_V", "max_abs_Phi"};
   for (std::size_t k = 1; k <= mostFrequencies; ++k)
     columns.push_back("f" + std::to_string(k) + "_Hz");
+  if (capacitances) columns.insert(columns.end(), {"C_free_F", "C_clamped_F"});
+  for (std::size_t k = 1; k <= mostPairs; ++k) {
+    const std::string n = std::to_string(k);
+    columns.insert(columns.end(), {"fr" + n + "_Hz", "fa" + n + "_Hz", "keff" + n});
+  }
   std::ostringstream out;
   for (std::size_t c = 0; c < columns.size(); ++c) out << (c ? "," : "") << columns[c];
   out << '\n';

@@ -307,6 +307,40 @@ TEST(BatchStudy, ScaledDiscsScaleTheirFrequenciesAndTheClusterScriptsAgree) {
   EXPECT_EQ(readText(results), expected);
 }
 
+// A frequency-response row gathers its capacitances and resonance pairs,
+// the same numbers as the row's own files.
+TEST(BatchStudy, FrequencyResponseRowGathersItsCapacitancesAndPairs) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisfreq.slv",
+                "solvers/freq_axis", "examples/disc.sdo");
+  const ProgramFolder folder(kDist);
+  const std::string sweepTask = "Осесимметричная задача о частотной характеристике";
+  writeText(folder.path() / "sweep.csv",
+            "model,task,sweep,qm\nexamples/disc.sdo," + sweepTask + ",60000:200000:31,200\n");
+  const auto run = folder.batch({"--study", "sweep.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const fs::path results = folder.path() / "sweep_results";
+  const std::string table = readText(results / "study_results.csv");
+  const std::string header = table.substr(0, table.find('\n'));
+  EXPECT_EQ(header.rfind(
+                "row,model,status,folder,max_abs_U,max_abs_V,max_abs_Phi,C_free_F,C_clamped_F,"
+                "fr1_Hz,fa1_Hz,keff1",
+                0),
+            0u)
+      << header;
+  const auto gathered = readCsv(results / "study_results.csv");
+  const auto capacitances = readCsv(results / "row_1" / "disc_capacitances.csv");
+  const auto pairs = readCsv(results / "row_1" / "disc_resonances.csv");
+  ASSERT_EQ(gathered.size(), 1u);
+  ASSERT_FALSE(pairs.empty());
+  EXPECT_NEAR(gathered[0][7], capacitances[0][0], 1e-9 * capacitances[0][0]);
+  EXPECT_NEAR(gathered[0][8], capacitances[0][1], 1e-9 * capacitances[0][1]);
+  EXPECT_NEAR(gathered[0][9], pairs[0][0], 1e-9 * pairs[0][0]);
+  EXPECT_NEAR(gathered[0][10], pairs[0][1], 1e-9 * pairs[0][1]);
+  EXPECT_NEAR(gathered[0][11], pairs[0][2], 1e-9);
+  // The radial mode of the 20 mm disc: fr D near 2294 Hz m.
+  EXPECT_NEAR(gathered[0][9] * 0.02 / 2294.0, 1.0, 0.03);
+}
+
 TEST(BatchStudy, FailedRowIsReportedAndTheOthersComplete) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axismodes.slv",
                 "solvers/modes_axis");

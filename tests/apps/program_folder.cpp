@@ -20,11 +20,21 @@ ProgramFolder::ProgramFolder(const fs::path& distFolder) {
   // The batch speaks Russian unless the locale names another language; the
   // tests read its Russian messages whatever the developer's locale is.
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  for (const char* item :
-       {"torvis-batch", "torvis_tasks.ini", "Materials.mb", "lib", "solvers", "examples"}) {
+  for (const char* item : {"torvis-batch", "torvis_tasks.ini", "Materials.mb", "lib", "examples"}) {
     const fs::path source = distFolder / item;
     if (fs::exists(source))
       fs::copy(source, root_ / item, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+  // The solvers folder as installed: its plug-ins and programs, not the
+  // parameter and exchange files that running the window program (or the
+  // screenshot tool) on the build's folder leaves there.
+  fs::create_directories(root_ / "solvers");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(distFolder / "solvers", ec)) {
+    const fs::perms perms = entry.status().permissions();
+    const bool program = (perms & fs::perms::owner_exec) != fs::perms::none;
+    if (entry.is_regular_file() && (program || entry.path().extension() == ".slv"))
+      fs::copy(entry.path(), root_ / "solvers" / entry.path().filename());
   }
 }
 
