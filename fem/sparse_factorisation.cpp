@@ -1,6 +1,7 @@
 #include "fem/sparse_factorisation.h"
 
 #include <dmumps_c.h>
+#include <zmumps_c.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,10 +21,6 @@ namespace {
 constexpr int kJobInit = -1, kJobEnd = -2, kJobAnalyse = 1, kJobFactorise = 2, kJobSolve = 3;
 constexpr int kUseCommWorld = -987654;
 
-/// ICNTL(i) and friends are 1-based in the library's documentation.
-MUMPS_INT& icntl(DMUMPS_STRUC_C& m, int i) { return m.icntl[i - 1]; }
-MUMPS_INT infog(const DMUMPS_STRUC_C& m, int i) { return m.infog[i - 1]; }
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -40,49 +37,132 @@ const char* orderingName(int code) {
   return "?";
 }
 
-}  // namespace
 
-struct SparseLdlt::State {
-  DMUMPS_STRUC_C m{};
+/// The library's two arithmetics: real (d) and complex (z).
+struct RealArithmetic {
+  using Struct = DMUMPS_STRUC_C;
+  using Value = double;
+  static void call(Struct* m) { dmumps_c(m); }
+};
+struct ComplexArithmetic {
+  using Struct = ZMUMPS_STRUC_C;
+  using Value = ZMUMPS_COMPLEX;
+  static void call(Struct* m) { zmumps_c(m); }
+};
+
+/// One instance of the library: the matrix in coordinates (1-based, lower
+/// triangle with the diagonal), analysis, factorisation, solutions.
+template <class Arithmetic>
+class MumpsSession {
+ public:
+  using Value = typename Arithmetic::Value;
   std::vector<MUMPS_INT> irn, jcn;
-  std::vector<double> values;
-  bool initialised = false;
+  std::vector<Value> values;
 
-  void call(int job) {
-    m.job = job;
-    dmumps_c(&m);
+  MumpsSession() {
+    m_.sym = 2;  // symmetric (complex: A = Aᵀ), generally indefinite
+    m_.par = 1;
+    m_.comm_fortran = kUseCommWorld;
+    call(kJobInit);
+    set(1, -1);  // no messages
+    set(2, -1);
+    set(3, -1);
+    set(4, 0);
   }
-  void check(const char* step) {
-    if (infog(m, 1) >= 0) return;
-    const int code = infog(m, 1), detail = infog(m, 2);
-    if (code == -13 || code == -19)
+  ~MumpsSession() { call(kJobEnd); }
+  MumpsSession(const MumpsSession&) = delete;
+  MumpsSession& operator=(const MumpsSession&) = delete;
+
+  /// Orders and factorises the matrix of order n held in irn, jcn, values;
+  /// returns the equations with a pivot below `nullPivot` (none tested
+  /// when it is 0).
+  std::vector<int> factorise(int n, double nullPivot, SparseFactorStatistics& stats) {
+    m_.n = n;
+    m_.nnz = static_cast<MUMPS_INT8>(values.size());
+    m_.irn = irn.data();
+    m_.jcn = jcn.data();
+    m_.a = values.data();
+    set(7, 3);    // nested dissection (SCOTCH; the Debian build has no METIS)
+    set(8, 0);    // the matrix comes scaled
+    set(14, 40);  // workspace margin over the analysis estimate, per cent
+    set(24, nullPivot > 0.0 ? 1 : 0);  // detect null pivots
+    m_.cntl[2] = -nullPivot;  // CNTL(3) < 0: an absolute threshold on the pivots
+
+    auto clock = std::chrono::steady_clock::now();
+    call(kJobAnalyse);
+    if (info(1) < 0 && m_.icntl[6] == 3) {  // ordering unavailable: the library chooses
+      set(7, 7);
+      call(kJobAnalyse);
+    }
+    check("анализ");
+    stats.analysisSeconds = secondsSince(clock);
+    stats.ordering = orderingName(info(7));
+    stats.estimatedMegabytes = info(17);
+    checkMemoryFits(static_cast<double>(info(17)) * 1e6,
+                    "для разложения разреженной матрицы (" + std::to_string(n) + " уравнений)");
+
+    clock = std::chrono::steady_clock::now();
+    for (int attempt = 0;; ++attempt) {
+      call(kJobFactorise);
+      if ((info(1) == -8 || info(1) == -9) && attempt < 4) {
+        m_.icntl[13] *= 2;  // workspace too small after delayed pivots
+        continue;
+      }
+      break;
+    }
+    check("разложение");
+    stats.factorSeconds = secondsSince(clock);
+    const long long entries = info(29);
+    stats.factorEntries = entries < 0 ? -entries * 1000000LL : entries;
+
+    std::vector<int> singular;
+    if (nullPivot > 0.0)
+      for (int i = 0; i < info(28); ++i) singular.push_back(m_.pivnul_list[i] - 1);
+    return singular;
+  }
+
+  void solve(Value* rhs, int count, SparseFactorStatistics& stats) {
+    const auto clock = std::chrono::steady_clock::now();
+    m_.rhs = rhs;
+    m_.nrhs = count;
+    m_.lrhs = m_.n;
+    set(20, 0);  // dense right-hand sides
+    set(21, 0);  // solution in place
+    call(kJobSolve);
+    check("решение");
+    stats.solveSeconds += secondsSince(clock);
+  }
+
+ private:
+  void call(int job) {
+    m_.job = job;
+    Arithmetic::call(&m_);
+  }
+  /// ICNTL(i) and INFOG(i) are 1-based in the library's documentation.
+  void set(int i, MUMPS_INT value) { m_.icntl[i - 1] = value; }
+  MUMPS_INT info(int i) const { return m_.infog[i - 1]; }
+  void check(const char* step) const {
+    if (info(1) >= 0) return;
+    if (info(1) == -13 || info(1) == -19)
       throw RunRefused("не хватило памяти для разложения разреженной матрицы (" +
                        std::string(step) + ")");
     throw std::runtime_error(std::string("sparse factorisation, ") + step + ": error " +
-                             std::to_string(code) + " (" + std::to_string(detail) + ")");
+                             std::to_string(info(1)) + " (" + std::to_string(info(2)) + ")");
   }
+
+  typename Arithmetic::Struct m_{};
 };
 
-SparseLdlt::SparseLdlt() : state_(std::make_unique<State>()) {
-  DMUMPS_STRUC_C& m = state_->m;
-  m.sym = 2;  // symmetric, generally indefinite
-  m.par = 1;
-  m.comm_fortran = kUseCommWorld;
-  state_->call(kJobInit);
-  state_->initialised = true;
-  icntl(m, 1) = -1;  // no messages
-  icntl(m, 2) = -1;
-  icntl(m, 3) = -1;
-  icntl(m, 4) = 0;
-}
+}  // namespace
 
-SparseLdlt::~SparseLdlt() {
-  if (state_ && state_->initialised) state_->call(kJobEnd);
-}
+struct SparseLdlt::State : MumpsSession<RealArithmetic> {};
+
+SparseLdlt::SparseLdlt() : state_(std::make_unique<State>()) {}
+
+SparseLdlt::~SparseLdlt() = default;
 
 std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nullPivot) {
   State& s = *state_;
-  DMUMPS_STRUC_C& m = s.m;
   const long long nnz = a.NEQNS + a.offDiagonal();
   s.irn.resize(nnz);
   s.jcn.resize(nnz);
@@ -97,67 +177,44 @@ std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nu
       s.values[k++] = a.val[e];
     }
   }
-  m.n = a.NEQNS;
-  m.nnz = nnz;
-  m.irn = s.irn.data();
-  m.jcn = s.jcn.data();
-  m.a = s.values.data();
-  icntl(m, 7) = 3;    // nested dissection (SCOTCH; the Debian build has no METIS)
-  icntl(m, 8) = 0;    // the matrix comes scaled
-  icntl(m, 14) = 40;  // workspace margin over the analysis estimate, per cent
-  icntl(m, 24) = nullPivot > 0.0 ? 1 : 0;  // detect null pivots
-  m.cntl[2] = -nullPivot;  // CNTL(3) < 0: an absolute threshold on the pivots
-
-  auto clock = std::chrono::steady_clock::now();
-  s.call(kJobAnalyse);
-  if (infog(m, 1) < 0 && icntl(m, 7) == 3) {  // ordering unavailable: the library chooses
-    icntl(m, 7) = 7;
-    s.call(kJobAnalyse);
-  }
-  s.check("анализ");
-  stats_.analysisSeconds = secondsSince(clock);
-  stats_.ordering = orderingName(infog(m, 7));
-  stats_.estimatedMegabytes = infog(m, 17);
-  checkMemoryFits(static_cast<double>(infog(m, 17)) * 1e6,
-                  "для разложения разреженной матрицы (" + std::to_string(a.NEQNS) +
-                      " уравнений)");
-
-  clock = std::chrono::steady_clock::now();
-  for (int attempt = 0;; ++attempt) {
-    s.call(kJobFactorise);
-    const int code = infog(m, 1);
-    if ((code == -8 || code == -9) && attempt < 4) {
-      icntl(m, 14) *= 2;  // workspace too small after delayed pivots
-      continue;
-    }
-    break;
-  }
-  s.check("разложение");
-  stats_.factorSeconds = secondsSince(clock);
-  const long long entries = infog(m, 29);
-  stats_.factorEntries = entries < 0 ? -entries * 1000000LL : entries;
-
-  std::vector<int> singular;
-  if (nullPivot > 0.0)
-    for (int i = 0; i < infog(m, 28); ++i) singular.push_back(m.pivnul_list[i] - 1);
-  return singular;
+  return s.factorise(a.NEQNS, nullPivot, stats_);
 }
 
 void SparseLdlt::solve(double* rhs, int count) {
-  State& s = *state_;
-  const auto clock = std::chrono::steady_clock::now();
-  s.m.rhs = rhs;
-  s.m.nrhs = count;
-  s.m.lrhs = s.m.n;
-  icntl(s.m, 20) = 0;  // dense right-hand sides
-  icntl(s.m, 21) = 0;  // solution in place
-  s.call(kJobSolve);
-  s.check("решение");
-  stats_.solveSeconds += secondsSince(clock);
+  state_->solve(rhs, count, stats_);
 }
 
 void SparseLdlt::solve(std::vector<double>& rhs) {
   solve(rhs.data(), 1);
+}
+
+struct ComplexSparseLdlt::State : MumpsSession<ComplexArithmetic> {};
+
+ComplexSparseLdlt::ComplexSparseLdlt() : state_(std::make_unique<State>()) {}
+
+ComplexSparseLdlt::~ComplexSparseLdlt() = default;
+
+std::vector<int> ComplexSparseLdlt::factorise(int n, const std::vector<int>& rows,
+                                              const std::vector<int>& columns,
+                                              const std::vector<std::complex<double>>& values,
+                                              double nullPivot) {
+  State& s = *state_;
+  s.irn.resize(rows.size());
+  s.jcn.resize(rows.size());
+  s.values.resize(rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    s.irn[k] = rows[k] + 1;
+    s.jcn[k] = columns[k] + 1;
+    s.values[k] = {values[k].real(), values[k].imag()};
+  }
+  return s.factorise(n, nullPivot, stats_);
+}
+
+void ComplexSparseLdlt::solve(std::vector<std::complex<double>>& rhs) {
+  std::vector<ZMUMPS_COMPLEX> b(rhs.size());
+  for (std::size_t i = 0; i < rhs.size(); ++i) b[i] = {rhs[i].real(), rhs[i].imag()};
+  state_->solve(b.data(), 1, stats_);
+  for (std::size_t i = 0; i < rhs.size(); ++i) rhs[i] = {b[i].r, b[i].i};
 }
 
 std::vector<double> scaleSparse(SparseSymmetricMatrix& a, std::vector<double>& rhs) {

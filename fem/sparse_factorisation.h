@@ -14,6 +14,7 @@
 //
 // Before the numerical factorisation the library's own estimate of the
 // memory it needs is checked against the memory available.
+#include <complex>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,29 @@ class SparseLdlt {
   /// Solves for `count` right-hand sides stored one after the other.
   void solve(double* rhs, int count);
 
+  const SparseFactorStatistics& statistics() const { return stats_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  SparseFactorStatistics stats_;
+};
+
+/// The same factorisation of a complex symmetric matrix (A = Aᵀ, not
+/// Hermitian): the damped dynamic matrix K − ω²M with complex constants.
+/// The matrix comes as its lower triangle in coordinates (0-based,
+/// row ≥ column, the diagonal included); scaling is the caller's.
+class ComplexSparseLdlt {
+ public:
+  ComplexSparseLdlt();
+  ~ComplexSparseLdlt();
+  ComplexSparseLdlt(const ComplexSparseLdlt&) = delete;
+  ComplexSparseLdlt& operator=(const ComplexSparseLdlt&) = delete;
+
+  /// As SparseLdlt::factorise; the pivots are tested by their modulus.
+  std::vector<int> factorise(int n, const std::vector<int>& rows, const std::vector<int>& columns,
+                             const std::vector<std::complex<double>>& values, double nullPivot);
+  void solve(std::vector<std::complex<double>>& rhs);
   const SparseFactorStatistics& statistics() const { return stats_; }
 
  private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 #include "fem/singular_system.h"
 #include "fem/sparse_matrix.h"
@@ -79,6 +80,43 @@ TEST(SparseMatrix, AddedEntriesKeepTheOldValues) {
   EXPECT_EQ(a.offDiagonal(), 3);
   a.buildColumns();
   EXPECT_EQ(a.columnStart[1] - a.columnStart[0], 2);  // rows 1 and 2 hold column 0
+}
+
+// The complex symmetric factorisation (A = Aᵀ, not Hermitian): each system
+// solved by hand. [[1+i, 2], [2, 1-i]] has the determinant (1+i)(1-i) - 4
+// = -2; its solution for b = (3+i, 3-i) is x = (1, 1). A pure imaginary
+// diagonal, a zero right-hand side, and a singular matrix (rank one) that
+// is reported, not solved.
+TEST(SparseFactorisation, ComplexSymmetricTable) {
+  using C = std::complex<double>;
+  struct ComplexCase {
+    const char* name;
+    int n;
+    std::vector<int> rows, columns;  ///< lower triangle, diagonal included
+    std::vector<C> values, b, x;
+    bool singular;
+  };
+  const C i(0.0, 1.0);
+  const ComplexCase cases[] = {
+      {"indefinite 2x2", 2, {0, 1, 1}, {0, 0, 1}, {1.0 + i, 2.0, 1.0 - i}, {3.0 + i, 3.0 - i},
+       {1.0, 1.0}, false},
+      {"imaginary diagonal", 2, {0, 1}, {0, 1}, {2.0 * i, -4.0 * i}, {2.0, 2.0}, {-i, 0.5 * i},
+       false},
+      {"zero right-hand side", 2, {0, 1, 1}, {0, 0, 1}, {1.0 + i, 2.0, 1.0 - i}, {0.0, 0.0},
+       {0.0, 0.0}, false},
+      {"singular", 2, {0, 1, 1}, {0, 0, 1}, {1.0 + i, 1.0 + i, 1.0 + i}, {1.0, 1.0}, {}, true},
+  };
+  for (const ComplexCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fem::ComplexSparseLdlt factor;
+    const std::vector<int> singular =
+        factor.factorise(c.n, c.rows, c.columns, c.values, fem::kSingularPivot);
+    EXPECT_EQ(!singular.empty(), c.singular);
+    if (c.singular) continue;
+    std::vector<C> b = c.b;
+    factor.solve(b);
+    for (int k = 0; k < c.n; ++k) EXPECT_LT(std::abs(b[k] - c.x[k]), 1e-13) << k;
+  }
 }
 
 TEST(SparseFactorisation, ThreadsFromTheEnvironment) {
