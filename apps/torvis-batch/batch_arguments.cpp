@@ -205,6 +205,8 @@ Settings (for this run only; the program folder's files do not change):
   --qm QM              mechanical quality factor (0: no mechanical losses)
   --tan-delta TD       dielectric loss tangent
   --depth D            depth of a plane body, m (results are for that depth)
+  --solver PATH        factorisation of the solver programs: auto (by the model's
+                       size), envelope or sparse (static, harmonic, eigen tasks)
 
 Run folder: every run works in a folder of its own with copies of the
 parameter files of solvers (*.ini, DATA19.TXT) and the files exchanged with
@@ -218,9 +220,9 @@ run at a time works there.
 Study (--study): the first line of the CSV file names the columns model and
 task and any settings without their dashes (element-area, min-angle,
 frequency, modes, shift, range, plane-stress, plane-strain, sweep, qm,
-tan-delta, depth); every further line is one run (model paths relative to
-the study file). The rows run on N processes (--jobs, default: one per
-core); row K writes FOLDER/row_K/ (FOLDER defaults to NAME_results beside
+tan-delta, depth, solver); every further line is one run (model paths
+relative to the study file). The rows run on N processes (--jobs, default:
+one per core); row K writes FOLDER/row_K/ (FOLDER defaults to NAME_results beside
 the study file), the rows together FOLDER/study_results.csv (row, model,
 status, folder, the largest |U|, |V|, |Phi|, or the eigenfrequencies f1_Hz,
 ..., or for a frequency response the capacitances C_free_F, C_clamped_F and
@@ -302,6 +304,9 @@ std::string helpText() {
   --qm QM              механическая добротность (0 — без механических потерь)
   --tan-delta TD       тангенс угла диэлектрических потерь
   --depth D            толщина плоского тела, м (результат — на эту толщину)
+  --solver СПОСОБ      разложение в программах расчёта: auto (по размеру модели),
+                       envelope (профильное) или sparse (разреженное); статические,
+                       гармонические задачи и задачи на собственные частоты
 
 Папка расчёта: каждый расчёт идёт в своей папке с копиями файлов параметров
 из solvers (*.ini, DATA19.TXT) и файлами обмена с программами расчёта; там же
@@ -313,9 +318,9 @@ std::string helpText() {
 
 Исследование (--study): первая строка файла CSV называет столбцы model и task
 и любые настройки без дефисов (element-area, min-angle, frequency, modes,
-shift, range, plane-stress, plane-strain, sweep, qm, tan-delta, depth);
-каждая следующая строка — один расчёт (пути моделей — относительно файла
-исследования). Строки считаются на N процессах (--jobs, по умолчанию по числу
+shift, range, plane-stress, plane-strain, sweep, qm, tan-delta, depth,
+solver); каждая следующая строка — один расчёт (пути моделей — относительно
+файла исследования). Строки считаются на N процессах (--jobs, по умолчанию по числу
 ядер); строка K пишет ПАПКА/row_K/ (по умолчанию ПАПКА — ИМЯ_results рядом с
 файлом исследования), итог всех строк — ПАПКА/study_results.csv (row, model,
 status, folder, наибольшие |U|, |V|, |Phi|, или собственные частоты f1_Hz,

@@ -60,13 +60,21 @@ void applyMeshSettings(const RunSettings& s, const fs::path& folder, const std::
   mesher::writeMeshOptions(path, options);
 }
 
+/// "plane_param.ini" as read, its optional factorisation line kept.
+void writePlaneHarm(const fs::path& folder, const sp::PlaneHarmParams& p) {
+  std::vector<std::string> lines = {sp::formatN(p.variant), p.memoryScheme, p.frequency};
+  if (p.method != 0) lines.push_back(sp::formatN(p.method));
+  sp::writeLines(folder / sp::kPlaneHarmParamsFile, lines);
+}
+
 void applyFrequency(double omega, const fs::path& folder, const std::string& kind) {
   if (kind == "planeharm") {
-    const auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
-    sp::writePlaneHarmParams(folder, p.variant, p.memoryScheme, omega);
+    auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
+    p.frequency = sp::formatR(omega);
+    writePlaneHarm(folder, p);
   } else if (kind == "axisharm") {
     const auto p = sp::readAxisHarmParams(folder).value_or(sp::AxisHarmParams{});
-    sp::writeAxisHarmParams(folder, p.memoryScheme, omega);
+    sp::writeAxisHarmParams(folder, p.memoryScheme, omega, p.method);
   } else {  // axisstatic: line 3 of solver.ini
     const sp::SolverIni ini = sp::readSolverIni(folder);
     sp::writeLines(folder / sp::kSolverIniFile,
@@ -98,8 +106,42 @@ void applySweepSettings(const RunSettings& s, const fs::path& folder, const std:
   sp::writeSweepParams(folder, plane, p);
 }
 
+/// The factorisation path into the parameter file of the task's solver
+/// plug-in, where its options window keeps it.
+void applyFactorisation(int method, const fs::path& folder, const std::string& solver) {
+  const std::string kind = pluginStem(solver);
+  if (kind == "planeharm") {
+    auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
+    p.method = method;
+    writePlaneHarm(folder, p);
+  } else if (kind == "axisharm") {
+    auto p = sp::readAxisHarmParams(folder).value_or(sp::AxisHarmParams{});
+    if (auto lines = sp::readLines(folder / sp::kAxisHarmParamsFile, 3); lines && lines->size() >= 3)
+      p.frequency = (*lines)[2];
+    sp::writeLines(folder / sp::kAxisHarmParamsFile,
+                   method != 0 ? std::vector<std::string>{"0", sp::formatN(p.memoryScheme),
+                                                          p.frequency, sp::formatN(method)}
+                               : std::vector<std::string>{"0", sp::formatN(p.memoryScheme),
+                                                          p.frequency});
+  } else if (kind == "axisstatic") {
+    auto p = sp::readAxisStaticParams(folder).value_or(sp::AxisStaticParams{1, 3});
+    p.method = method;
+    sp::writeAxisStaticParams(folder, p);
+  } else if (kind == "planemodes" || kind == "axismodes") {
+    sp::EigenSearchParams p;
+    sp::readEigenSearchParams(folder, p);
+    p.method = method;
+    sp::writeEigenSearchParams(folder, p);
+  } else {
+    mismatch("--solver", solver,
+             "относится к статическим и гармоническим задачам и задачам на собственные частоты");
+  }
+}
+
 void applySolverSettings(const RunSettings& s, const fs::path& folder, const std::string& solver) {
   const std::string kind = pluginStem(solver);
+  // First: the settings below rewrite the same files and keep what they read.
+  if (s.factorisation) applyFactorisation(*s.factorisation, folder, solver);
   if (s.sweepSettings() || (s.planeStress && kind == "planefreq")) {
     applySweepSettings(s, folder, solver);
     if (kind == "planefreq" || kind == "axisfreq") return;
@@ -114,9 +156,9 @@ void applySolverSettings(const RunSettings& s, const fs::path& folder, const std
     if (kind != "planeharm")
       mismatch(*s.planeStress ? "--plane-stress" : "--plane-strain", solver,
                "относится к плоским гармонической задаче и задаче о частотной характеристике");
-    const auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
-    sp::writeLines(folder / sp::kPlaneHarmParamsFile,
-                   {sp::formatN(*s.planeStress ? 1 : 0), p.memoryScheme, p.frequency});
+    auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
+    p.variant = *s.planeStress ? 1 : 0;
+    writePlaneHarm(folder, p);
   }
   if (s.modes || s.shiftHz || s.rangeHz) {
     if (!eigen)
@@ -142,6 +184,7 @@ void applySolverSettings(const RunSettings& s, const fs::path& folder, const std
 
 bool isSettingWithValue(const std::string& option) {
   return option == "--element-area" || option == "--min-angle" || option == "--frequency" ||
+         option == "--solver" ||
          option == "--modes" || option == "--shift" || option == "--range" ||
          option == "--sweep" || option == "--qm" || option == "--tan-delta" || option == "--depth";
 }
@@ -175,6 +218,15 @@ bool takeSweep(const std::string& value, RunSettings& s, std::string& error) {
 bool takeSettingValue(const std::string& option, const std::string& value, RunSettings& s,
                       std::string& error) {
   if (option == "--sweep") return takeSweep(value, s, error);
+  if (option == "--solver") {
+    const char* const paths[] = {"auto", "envelope", "sparse"};
+    for (int k = 0; k < 3; ++k)
+      if (value == paths[k]) {
+        s.factorisation = k;
+        return true;
+      }
+    return fail(error, say("--solver ждёт auto, envelope или sparse, а не \"%1\"", {value}));
+  }
   if (option == "--range") {
     const auto colon = value.find(':');
     const auto f1 = colon == std::string::npos ? std::nullopt : number(value.substr(0, colon));

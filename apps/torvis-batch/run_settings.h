@@ -25,10 +25,13 @@ struct RunSettings {
   };
   std::optional<Sweep> sweep;
   std::optional<double> qm, tanDelta, depth;
+  /// --solver auto|envelope|sparse: the solver programs' factorisation path
+  /// (0 chosen by the model's size, 1 envelope, 2 sparse).
+  std::optional<int> factorisation;
 
   bool any() const {
     return elementArea || minAngle || frequencyHz || modes || shiftHz || rangeHz || planeStress ||
-           sweepSettings();
+           sweepSettings() || factorisation;
   }
   bool sweepSettings() const { return sweep || qm || tanDelta || depth; }
 };
@@ -36,7 +39,7 @@ struct RunSettings {
 /// Takes the value of a settings option into `settings`; false with a
 /// one-line `error` when the value is not acceptable. `option` is one of
 /// --element-area, --min-angle, --frequency, --modes, --shift, --range,
-/// --sweep, --qm, --tan-delta, --depth.
+/// --sweep, --qm, --tan-delta, --depth, --solver.
 bool takeSettingValue(const std::string& option, const std::string& value, RunSettings& settings,
                       std::string& error);
 

@@ -127,6 +127,38 @@ TEST(BatchSettings, EachSettingReachesItsRunAndNotTheInstallation) {
   ASSERT_EQ(fine.exitCode, 0) << fine.err;
   EXPECT_GT(elementCount(fine.err), 2 * elementCount(coarse.err)) << coarse.err << fine.err;
 
+  // --solver: the factorisation path reaches the programs' parameter files,
+  // and both paths give the same answer.
+  const auto sparse = folder.batch({"block.sdo", "--task", kHarmPlane, "--solver", "sparse",
+                                    "--workdir", "w8", "--out", "r8"});
+  const auto envelope = folder.batch({"block.sdo", "--task", kHarmPlane, "--solver", "envelope",
+                                      "--out", "r9"});
+  ASSERT_EQ(sparse.exitCode, 0) << sparse.err;
+  ASSERT_EQ(envelope.exitCode, 0) << envelope.err;
+  EXPECT_EQ(lineOf(folder.path() / "w8" / "DATA1.TXT", 4), "2");
+  const auto sparseRows = readCsv(folder.path() / "r8" / "block.csv");
+  const auto envelopeRows = readCsv(folder.path() / "r9" / "block.csv");
+  ASSERT_EQ(sparseRows.size(), envelopeRows.size());
+  const double scale = largestMagnitude(envelopeRows, 3);
+  for (std::size_t k = 0; k < sparseRows.size(); ++k)
+    for (std::size_t c = 3; c <= 4; ++c)
+      EXPECT_NEAR(sparseRows[k][c], envelopeRows[k][c], 1e-10 * scale) << "node " << k + 1;
+  const auto sparseModes = folder.batch({"disc.sdo", "--task", kModesAxis, "--solver", "sparse",
+                                         "--modes", "4", "--workdir", "w10", "--out", "r10"});
+  const auto envelopeModes = folder.batch({"disc.sdo", "--task", kModesAxis, "--solver",
+                                           "envelope", "--modes", "4", "--out", "r11"});
+  ASSERT_EQ(sparseModes.exitCode, 0) << sparseModes.err;
+  ASSERT_EQ(envelopeModes.exitCode, 0) << envelopeModes.err;
+  EXPECT_EQ(std::stoi(lineOf(folder.path() / "w10" / "DATA19.TXT", 12)), 2);
+  const auto sparseFrequencies = readCsv(folder.path() / "r10" / "disc_eigenfrequencies.csv");
+  const auto envelopeFrequencies = readCsv(folder.path() / "r11" / "disc_eigenfrequencies.csv");
+  ASSERT_EQ(sparseFrequencies.size(), 4u);
+  ASSERT_EQ(envelopeFrequencies.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k)
+    EXPECT_NEAR(sparseFrequencies[k][2], envelopeFrequencies[k][2],
+                1e-8 * envelopeFrequencies[k][2])
+        << "mode " << k + 1;
+
   EXPECT_EQ(snapshot(folder.solvers()), installed) << "a run changed the installation's files";
 }
 

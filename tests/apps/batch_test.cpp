@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--frequency ждёт частоту в герцах"},
         CommandCase{"fractional_modes", {"m.sdo", "--task", "X", "--modes", "2.5"}, 2,
                     "--modes ждёт целое число"},
+        CommandCase{"unknown_solver", {"m.sdo", "--task", "X", "--solver", "fast"}, 2,
+                    "--solver ждёт auto, envelope или sparse"},
         CommandCase{"range_backwards", {"m.sdo", "--task", "X", "--range", "5000:100"}, 2,
                     "--range ждёт F1:F2"},
         CommandCase{"settings_in_the_shared_folder",
