@@ -254,19 +254,6 @@ SolverInput readSolverInput(const std::filesystem::path& folder) {
   return input;
 }
 
-std::string formatR(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14E", value);
-  std::string text(buffer);  // d.ddddddddddddddE+XX (or more exponent digits)
-  const auto ePos = text.find('E');
-  std::string exponent = text.substr(ePos + 2);
-  while (exponent.size() > 2) exponent.erase(0, 1);
-  while (exponent.size() < 2) exponent.insert(0, "0");
-  std::string mantissa = text.substr(0, ePos);
-  if (mantissa[0] != '-') mantissa.insert(0, " ");
-  return mantissa + "E" + text[ePos + 1] + exponent;
-}
-
 void writeSolverInput(const std::filesystem::path& folder, const SolverInput& input) {
   const char* nl = kLineEnd;
   const Mesh& mesh = input.mesh;

@@ -11,6 +11,8 @@
 // GR.TXT / GRUSF.TXT edge conditions, GRF.TXT / GRVF.TXT node conditions.
 #include <filesystem>
 
+#include "exchange/number_forms.h"
+
 #include "fem/conditions.h"
 #include "fem/materials.h"
 #include "fem/mesh.h"
@@ -41,8 +43,7 @@ SolverInput readSolverInput(const std::filesystem::path& folder);
 /// reals as " 1.00000000000000E-08"). Only corner nodes are written.
 void writeSolverInput(const std::filesystem::path& folder, const SolverInput& input);
 
-/// The plug-ins' 21-character real form: sign position, d.dddddddddddddd,
-/// E, exponent sign, two exponent digits.
-std::string formatR(double value);
+/// The plug-ins' 21-character real form (exchange/number_forms.h).
+using exchange::formatR;
 
 }  // namespace fem

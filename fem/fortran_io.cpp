@@ -1,7 +1,6 @@
 #include "fem/fortran_io.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -88,15 +87,12 @@ std::vector<double> FixedReader::readReals(int count, const std::string& what, i
   const std::string& line = nextLine(what);
   std::vector<double> values(count, 0.0);
   for (int i = 0; i < count; ++i) {
-    std::string text = trimmed(field(line, i * (width + gap), width));
+    const std::string text = trimmed(field(line, i * (width + gap), width));
     if (text.empty()) continue;
-    for (char& c : text)
-      if (c == 'D' || c == 'd') c = 'E';
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value))
+    const auto value = exchange::fortranReal(text);
+    if (!value || !std::isfinite(*value))
       fail("\"" + text + "\" is not a real number; expected " + what);
-    values[i] = value;
+    values[i] = *value;
   }
   return values;
 }
@@ -145,59 +141,6 @@ void FixedReader::expectNoMoreRows(int count) {
     if (line.find_first_not_of(" \t") != std::string::npos)
       fail("more rows than the count " + std::to_string(count) + " on line 1");
   }
-}
-
-std::string formatI(std::int64_t value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) > width) return std::string(width, '*');
-  return std::string(width - text.size(), ' ') + text;
-}
-
-std::string formatIWide(std::int64_t value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) >= width) return text;
-  return std::string(width - text.size(), ' ') + text;
-}
-
-std::string formatE(double value, int width, int digits, char expLetter) {
-  std::string body;
-  if (std::isnan(value)) {
-    body = "NaN";
-  } else if (std::isinf(value)) {
-    body = value < 0 ? "-Infinity" : "Infinity";
-  } else {
-    std::string mantissa(digits, '0');
-    int exponent = 0;
-    if (value != 0.0) {
-      char buffer[64];
-      std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-      // buffer: d.ddddde+XX
-      std::string text(buffer);
-      const auto ePos = text.find('e');
-      mantissa = text.substr(0, 1) + text.substr(2, ePos - 2);
-      exponent = std::atoi(text.c_str() + ePos + 1) + 1;
-    }
-    const int absExp = std::abs(exponent);
-    std::string expText;
-    if (absExp <= 99) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "%c%c%02d", expLetter, exponent < 0 ? '-' : '+', absExp);
-      expText = buffer;
-    } else if (absExp <= 999) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "%c%03d", exponent < 0 ? '-' : '+', absExp);
-      expText = buffer;
-    } else {
-      return std::string(width, '*');
-    }
-    body = std::string(value < 0 ? "-" : "") + "0." + mantissa + expText;
-  }
-  if (static_cast<int>(body.size()) > width) return std::string(width, '*');
-  return std::string(width - body.size(), ' ') + body;
-}
-
-std::string formatL(bool value) {
-  return value ? " T" : " F";
 }
 
 void writeTextFile(const std::filesystem::path& folder, const std::string& name,

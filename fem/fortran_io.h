@@ -8,13 +8,16 @@
 // and a blank field is 0 (or false). Anything else that is not a number is an
 // input error naming the file, the line and what was expected.
 //
-// Writing: the forms Iw, Ew.d / Dw.d (0.ddddE+xx) and Lw of Fortran output.
+// Writing: the forms Iw, Ew.d / Dw.d (0.ddddE+xx) and Lw of Fortran output
+// (exchange/number_forms.h).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "exchange/number_forms.h"
 
 namespace fem {
 
@@ -78,18 +81,12 @@ class FixedReader {
   bool wide_ = false;
 };
 
-/// Width of the integer fields of a file in the wide form.
-inline constexpr int kWideField = 10;
-
-/// Fortran Iw: right-aligned in `width` columns; a number that does not fit
-/// is `width` asterisks, as the Fortran run time prints it.
-std::string formatI(std::int64_t value, int width);
-/// Right-aligned in `width` columns, wider when the number needs more.
-std::string formatIWide(std::int64_t value, int width);
-/// Fortran Ew.d or Dw.d (`expLetter` 'E' or 'D'): 0.ddd...E+xx with d digits.
-std::string formatE(double value, int width, int digits, char expLetter = 'E');
-/// Fortran L2: " T" or " F".
-std::string formatL(bool value);
+// The number forms live with the other exchange-file forms.
+using exchange::formatE;
+using exchange::formatI;
+using exchange::formatIWide;
+using exchange::formatL;
+using exchange::kWideField;
 
 /// Writes `text` to `folder`/`name` as a whole, first removing other letter
 /// case variants of the name. Throws InputError-free std::runtime_error on

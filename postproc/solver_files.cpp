@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "exchange/number_forms.h"
 #include "platform/caseless_file.h"
 
 namespace postproc {
@@ -17,20 +18,7 @@ std::ifstream openCaseless(const std::string& path) {
   return std::ifstream(platform::resolveCaseless(path), std::ios::binary);
 }
 
-/// One Fortran-style real ("0.12D+05", "1.5E-3"); nothing for other text.
-std::optional<double> fortranReal(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (c == 'D') c = 'E';
-  }
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  if (end == begin) return std::nullopt;
-  while (*end == ' ' || *end == '\t' || *end == '\r') ++end;
-  if (*end != '\0') return std::nullopt;
-  return value;
-}
+using exchange::fortranReal;
 
 }  // namespace
 
