@@ -156,4 +156,13 @@ std::optional<double> fortranReal(std::string text) {
   return value;
 }
 
+bool parseResultReal(const std::string& word, double& value) {
+  if (parseReal(word, value)) return true;
+  const auto sign = word.find_last_of("+-");
+  if (sign == std::string::npos || sign == 0 || word.find_first_of("EeDd") != std::string::npos ||
+      !std::isdigit(static_cast<unsigned char>(word[sign - 1])))
+    return false;
+  return parseReal(word.substr(0, sign) + "E" + word.substr(sign), value);
+}
+
 }  // namespace exchange

@@ -73,5 +73,9 @@ bool parseReal(const std::string& text, double& value);
 /// other text. Infinities and NaNs are read as such (callers that need a
 /// finite number check it).
 std::optional<double> fortranReal(std::string text);
+/// A real as the solver programs write it in their result files: the forms
+/// parseReal takes, and the Fortran form of a three-digit exponent, which
+/// drops the exponent letter ("0.10000000000000-119" is 1E-120).
+bool parseResultReal(const std::string& word, double& value);
 
 }  // namespace exchange

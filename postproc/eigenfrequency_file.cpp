@@ -1,12 +1,11 @@
 #include "postproc/eigenfrequency_file.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "exchange/result_files.h"
 #include "platform/caseless_file.h"
 
 namespace postproc {
@@ -16,43 +15,7 @@ std::ifstream openCaseless(const std::string& path) {
   return std::ifstream(platform::resolveCaseless(path));
 }
 
-// Longest line read; a result line is some tens of bytes, so a longer one
-// marks a damaged file and is not held in memory.
-constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
-
-// std::getline with a bound: false at the end of the file and for a line
-// longer than kMaxLineBytes (the caller takes either as the end of the data).
-bool readLine(std::istream& in, std::string& line) {
-  line.clear();
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-    if (c == '\n') return true;
-    if (line.size() >= kMaxLineBytes) return false;
-    line.push_back(static_cast<char>(c));
-  }
-  return !line.empty();
-}
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r';
-}
-
-// Reads a real in the form "[blanks][sign]digits[.digits][E[sign]digits]"
-// followed by blanks only; false for any other text and for a value beyond
-// the double range. Independent of the C library's locale.
-bool parseReal(const std::string& text, double& value) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end && isBlank(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  if (p == end || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.')) return false;
-  const auto [rest, error] = std::from_chars(p, end, value, std::chars_format::general);
-  if (error != std::errc()) return false;
-  for (const char* q = rest; q < end; ++q)
-    if (!isBlank(*q)) return false;
-  if (negative) value = -value;
-  return true;
-}
+using exchange::readBoundedLine;
 
 }  // namespace
 
@@ -70,19 +33,10 @@ std::string formatEigenvalue(double value) {
 
 std::vector<std::string> ReadEigenfrequencies(const std::string& path) {
   std::vector<std::string> items;
-  std::ifstream in = openCaseless(path);
-  if (!in) return items;
-  std::string line;
-  int n = 0;
-  while (readLine(in, line)) {
-    std::transform(line.begin(), line.end(), line.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (const auto d = line.find('D'); d != std::string::npos) line[d] = 'E';
-    double value = 0;
-    if (!parseReal(line, value)) break;
-    ++n;
-    items.push_back(std::to_string(n) + ") " + formatEigenvalue(value));
-  }
+  const auto omegas = exchange::readAngularFrequencies(path);
+  if (!omegas) return items;
+  for (std::size_t n = 0; n < omegas->size(); ++n)
+    items.push_back(std::to_string(n + 1) + ") " + formatEigenvalue((*omegas)[n]));
   return items;
 }
 
@@ -92,7 +46,7 @@ bool ReadModeShape(const std::string& path, int k, model::Object_2D& model) {
   if (!in) return false;
   std::string line;
   auto readCount = [&](long& n) {
-    if (!readLine(in, line)) return false;
+    if (!readBoundedLine(in, line)) return false;
     std::istringstream fields(line);
     return static_cast<bool>(fields >> n) && n >= 0;
   };
@@ -100,21 +54,17 @@ bool ReadModeShape(const std::string& path, int k, model::Object_2D& model) {
     long n = 0;
     if (!readCount(n)) return false;
     for (long j = 0; j < n; ++j)
-      if (!readLine(in, line)) return false;
+      if (!readBoundedLine(in, line)) return false;
   }
   long n = 0;
   if (!readCount(n)) return false;
   for (long j = 1; j <= n; ++j) {
-    if (!readLine(in, line)) return false;
-    std::istringstream fields(line);
-    long number = 0;
-    double a = 0, b = 0, c = 0;
-    if (!(fields >> number >> a >> b >> c)) return false;
+    if (!readBoundedLine(in, line)) return false;
+    const auto values = exchange::parseNodalLine(line);
+    if (!values) return false;
     if (j < model.Nodes.Count()) {
       if (auto* node = model.Nodes.get(static_cast<int>(j))) {
-        node->Results[1] = a;
-        node->Results[2] = b;
-        node->Results[3] = c;
+        for (int q = 0; q < 3; ++q) node->Results[1 + q] = values->values[static_cast<std::size_t>(q)];
       }
     }
   }

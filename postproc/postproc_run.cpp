@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "exchange/result_files.h"
 #include "fem/fortran_io.h"
 #include "fem/mesh_completion.h"
 #include "platform/caseless_file.h"
@@ -29,21 +30,6 @@ std::size_t countNumbers(const std::string& line) {
   std::size_t n = 0;
   while (fields >> token) ++n;
   return n;
-}
-
-/// A result line "node u v phi" (blank-separated; "D" exponents taken as
-/// "E" are not written by the programs and not accepted).
-bool parseResultLine(const std::string& line, std::array<double, 3>& x) {
-  const char* p = line.c_str();
-  char* end = nullptr;
-  std::strtol(p, &end, 10);
-  if (end == p) return false;
-  for (double& v : x) {
-    p = end;
-    v = std::strtod(p, &end);
-    if (end == p) return false;
-  }
-  return true;
 }
 
 /// One value per line, in the shortest exact scientific form.
@@ -106,10 +92,11 @@ std::vector<std::array<double, 3>> readSolution(const fs::path& folder, int node
                             "the file ends after " + std::to_string(j) + " of the " +
                                 std::to_string(nodes) + " nodes of solution " +
                                 std::to_string(mode));
-    auto& x = solution[static_cast<std::size_t>(j)];
-    if (!parseResultLine(line, x))
+    const auto parsed = exchange::parseNodalLine(line);
+    if (!parsed)
       throw fem::InputError("DEFORM.TXT", static_cast<int>(number),
                             "expected a node number and three reals");
+    solution[static_cast<std::size_t>(j)] = parsed->values;
   }
   return solution;
 }

@@ -164,6 +164,34 @@ TEST(NumberForms, ReadingReals) {
   EXPECT_TRUE(std::isnan(*nan));  // callers that need a finite number check it
 }
 
+TEST(NumberForms, ResultRealsWithAThreeDigitExponent) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"0.10000000000000-119", true, 1e-120},
+      {"-0.25000000000000+101", true, -2.5e100},
+      {"0.5D+02", true, 50.0},
+      {"-5", true, -5.0},
+      {"0.1E+01-3", false, 0},  // an exponent letter and a second sign
+      {"-", false, 0},
+      {"abc-12", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = 0;
+    EXPECT_EQ(parseResultReal(c.text, value), c.ok) << c.text;
+    if (c.ok) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+  // What formatE writes for tiny and huge values reads back.
+  for (double v : {1e-120, -3.5e-250, 7.25e150}) {
+    double back = 0;
+    ASSERT_TRUE(parseResultReal(formatE(v, 21, 14), back)) << v;
+    EXPECT_DOUBLE_EQ(back, v);
+  }
+}
+
 TEST(NumberForms, ReadingIntegers) {
   long long value = 0;
   EXPECT_TRUE(parseInteger("  123456  ", value));
