@@ -6,10 +6,13 @@
 // Library plan (exchange/, static library torvis_exchange, no Qt, no model
 // container):
 //   number_forms   the forms below, written and parsed;
-//   deck           the deck's structures, its writer and its readers
-//                  (DATA1.TXT, DATA11..DATA16.TXT, CC.TXT, GR*.TXT, GRF/GRVF);
-//   result files   readers of DEFORM.TXT, DEFORMF.TXT, DATA1000.TXT and the
-//                  run log REZULT1.TXT.
+//   deck_lines     the line layouts of every deck file (DATA11..DATA16.TXT,
+//                  CC.TXT, GR*.TXT, GRF/GRVF.TXT), used by both writers;
+//   result_files   readers of DEFORM.TXT, DEFORMF.TXT, DATA1000.TXT, the
+//                  run log REZULT1.TXT and line 3 of DATA1.TXT.
+// Still to move here: the deck's structures and its reader (fem/
+// exchange_files, over fem's mesh, material and condition tables) and the
+// fixed-column field reader (fem/fortran_io's FixedReader).
 //
 // Forms:
 //   Iw     Fortran Iw: right-aligned in w columns, w asterisks when the

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "exchange/deck_lines.h"
 #include "fem/fortran_io.h"
 
 namespace fem {
@@ -266,31 +267,27 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
 
   // A model past 99,999 nodes, edges or triangles writes the mesh files in
   // the wide form: count lines and integer fields ten columns wide.
-  const bool wide = std::max({mesh.NCORN, mesh.NEDGE, mesh.NELEM}) > 99999;
-  auto count = [&](int v) { return wide ? formatIWide(v, kWideField) : num(v); };
-  auto field = [&](int v) { return formatIWide(v, wide ? kWideField : 5); };
-  text = count(mesh.NCORN) + nl;
-  for (int n = 0; n < mesh.NCORN; ++n)
-    text += formatR(mesh.x(n)) + " " + formatR(mesh.y(n)) + " " + formatR(0.0) + nl;
+  const bool wide = exchange::isWideMesh(mesh.NCORN, mesh.NEDGE, mesh.NELEM);
+  text = exchange::meshCountLine(mesh.NCORN, wide) + nl;
+  for (int n = 0; n < mesh.NCORN; ++n) text += exchange::coordinateLine(mesh.x(n), mesh.y(n)) + nl;
   writeTextFile(folder, "data11.txt", text);
 
-  text = count(mesh.NEDGE) + nl;
+  text = exchange::meshCountLine(mesh.NEDGE, wide) + nl;
   for (const auto& e : mesh.EDGE)
-    text += field(e[0] + 1) + field(e[1] + 1) + field(0) + field(e[3] + 1) + nl;
+    text += exchange::meshFieldsLine({e[0] + 1, e[1] + 1, 0, e[3] + 1}, wide) + nl;
   writeTextFile(folder, "data12.txt", text);
 
-  text = count(mesh.NELEM) + nl;
+  text = exchange::meshCountLine(mesh.NELEM, wide) + nl;
   for (const auto& t : mesh.ELEM) {
     int flag = 0;
     for (int k = 0; k < 3; ++k) flag = flag || mesh.EDGE[t[k]][3] >= 0;
-    text += field(t[0] + 1) + field(t[1] + 1) + field(t[2] + 1) + field(flag) + nl;
+    text += exchange::meshFieldsLine({t[0] + 1, t[1] + 1, t[2] + 1, flag}, wide) + nl;
   }
   writeTextFile(folder, "data13.txt", text);
 
   text = i5(static_cast<int>(input.materials.size())) + nl;
   for (const auto& m : input.materials) {
-    for (bool f : m.MFLAG) text += formatL(f);
-    text += nl;
+    text += exchange::dofKindsLine(m.MFLAG) + nl;
   }
   writeTextFile(folder, "DATA14.TXT", text);
 
@@ -303,50 +300,48 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
   writeTextFile(folder, "DATA16.TXT", text);
 
   text.clear();
+  auto row = [&](const double* values, int count) {
+    long double wide[6] = {};
+    std::copy(values, values + count, wide);
+    text += exchange::matrixRowLine(wide, count) + nl;
+  };
   for (const auto& m : input.materials) {
     text += formatR(m.density) + nl;
-    for (int r = 0; r < 6; ++r) {
-      for (int c = 0; c < 6; ++c) text += formatR(m.C[r][c]) + " ";
-      text += nl;
-    }
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 6; ++c) text += formatR(m.e[r][c]) + " ";
-      text += nl;
-    }
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) text += formatR(m.eps[r][c]) + " ";
-      text += nl;
-    }
+    for (int r = 0; r < 6; ++r) row(m.C[r], 6);
+    for (int r = 0; r < 3; ++r) row(m.e[r], 6);
+    for (int r = 0; r < 3; ++r) row(m.eps[r], 3);
   }
   writeTextFile(folder, "CC.TXT", text);
 
   const auto& nodes = input.conditions.nodes;
   text.clear();
   for (const auto& p : nodes)
-    text += formatR(p.disp[0]) + " " + formatR(p.disp[1]) + " " + formatR(p.force[0]) + " " +
-            formatR(p.force[1]) + " " + formatR(p.c) + " " + formatR(p.s) + nl;
+    text += exchange::nodeValuesLine({p.disp[0], p.disp[1], p.force[0], p.force[1], p.c, p.s}) + nl;
   if (nodes.empty()) text = nl;
   writeTextFile(folder, "GRVF.TXT", text);
 
   text = i5(static_cast<int>(nodes.size())) + nl;
   if (nodes.empty()) text += std::string(nl) + nl;
   for (const auto& p : nodes)
-    text += i5(p.node + 1) + " " + i5(p.dispKind[0]) + " " + i5(p.dispKind[1]) + " " +
-            i5(p.forceKind[0]) + " " + i5(p.forceKind[1]) + nl;
+    text += exchange::nodeConditionLine(
+                p.node + 1, {p.dispKind[0], p.dispKind[1], p.forceKind[0], p.forceKind[1]}) +
+            nl;
   writeTextFile(folder, "GRF.TXT", text);
 
   const auto& edges = input.conditions.edges;
   text = num(static_cast<int>(edges.size())) + nl;
   for (const auto& o : edges)
-    text += i5(o.start + 1) + i5(o.end + 1) + i5(o.group) + i5(o.prescribed[0]) +
-            i5(o.prescribed[1]) + i5(o.prescribed[2]) + i5(o.load[0]) + i5(o.load[1]) +
-            i5(o.load[2]) + nl;
+    text += exchange::edgeConditionLine({o.start + 1, o.end + 1, o.group, o.prescribed[0],
+                                         o.prescribed[1], o.prescribed[2], o.load[0], o.load[1],
+                                         o.load[2]}) +
+            nl;
   writeTextFile(folder, "gr.txt", text);
 
   text.clear();
   for (const auto& o : edges) {
-    for (int k = 0; k < 11; ++k) text += formatR(o.values[k]) + " ";
-    text += formatR(o.values[11]) + formatR(0.0) + " " + formatR(0.0) + nl;
+    std::array<long double, 12> values{};
+    std::copy(std::begin(o.values), std::end(o.values), values.begin());
+    text += exchange::edgeValuesLine(values) + nl;
   }
   writeTextFile(folder, "grusf.txt", text);
 }

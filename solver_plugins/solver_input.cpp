@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/deck_lines.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
 #include "solver_plugins/fixed_format.h"
@@ -51,6 +52,17 @@ class ExchangeFile {
     return *this;
   }
   std::string r(long double value) const { return realField(name_, value); }
+  /// One whole line built by `build` (a line layout of exchange/deck_lines.h);
+  /// a value without an R form throws a range error that names the file.
+  template <class Build>
+  void line(Build build) {
+    try {
+      out_ << build();
+    } catch (const std::range_error& e) {
+      throw std::range_error(name_ + ": " + e.what());
+    }
+    endLine();
+  }
   void endLine() {
     out_ << "\r\n";
     if (!out_) throw platform::IoError(name_, "cannot write the file");
@@ -172,23 +184,18 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
 /// A mesh past 99,999 nodes, mesh edges or elements: its three mesh files
 /// are written in the wide form. Smaller meshes keep the classic layout.
 bool wideMesh(const Object_2D& m) {
-  constexpr long long kFiveColumns = 99999;
-  return itemCount(m.Nodes) > kFiveColumns || itemCount(m.MeshEdges) > kFiveColumns ||
-         itemCount(m.Elements) > kFiveColumns;
+  return exchange::isWideMesh(itemCount(m.Nodes), itemCount(m.MeshEdges), itemCount(m.Elements));
 }
 
 void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
   ExchangeFile f(folder, "data11.txt");
-  const long long count = itemCount(m.Nodes);
-  if (wideMesh(m))
-    f << formatWide(count);
-  else
-    f << (traitsOf(kind).eigenfrequencies ? formatI5(count) : formatN(count));
-  f.endLine();
+  f.line([&] {
+    return exchange::meshCountLine(itemCount(m.Nodes), wideMesh(m),
+                                   traitsOf(kind).eigenfrequencies);
+  });
   for (int i = 1; i < m.Nodes.Count(); ++i) {
     const VertexRecord& v = recordAt(m.Nodes, i);
-    f << f.r(v.X) << " " << f.r(v.Y) << " " << f.r(0);
-    f.endLine();
+    f.line([&] { return exchange::coordinateLine(v.X, v.Y); });
   }
   f.close();
 }
@@ -196,17 +203,10 @@ void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
 void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
   ExchangeFile f(folder, "data12.txt");
   const bool wide = wideMesh(m);
-  f << (wide ? formatWide(itemCount(m.MeshEdges)) : formatN(itemCount(m.MeshEdges)));
-  f.endLine();
+  f.line([&] { return exchange::meshCountLine(itemCount(m.MeshEdges), wide); });
   for (int i = 1; i < m.MeshEdges.Count(); ++i) {
     const EdgeRecord& e = recordAt(m.MeshEdges, i);
-    if (wide)
-      f << formatWide(e.Start) << formatWide(e.End) << formatWide(0)
-        << formatWide(e.Props.BoundaryMark);
-    else
-      f << formatI5(e.Start) << formatI5(e.End) << formatB5(false)
-        << formatI5(e.Props.BoundaryMark);
-    f.endLine();
+    f.line([&] { return exchange::meshFieldsLine({e.Start, e.End, 0, e.Props.BoundaryMark}, wide); });
   }
   f.close();
 }
@@ -214,9 +214,7 @@ void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
 void writeElements(const Object_2D& m, const fs::path& folder) {
   ExchangeFile f(folder, "data13.txt");
   const bool wide = wideMesh(m);
-  const auto field = wide ? formatWide : formatI5;
-  f << (wide ? formatWide(itemCount(m.Elements)) : formatN(itemCount(m.Elements)));
-  f.endLine();
+  f.line([&] { return exchange::meshCountLine(itemCount(m.Elements), wide); });
   auto onBoundary = [&](int edge) {
     const EdgeRecord* e = m.MeshEdges.get(edge);
     return e != nullptr && e->Props.BoundaryMark != 0;
@@ -224,8 +222,7 @@ void writeElements(const Object_2D& m, const fs::path& folder) {
   for (int i = 1; i < m.Elements.Count(); ++i) {
     const auto& el = recordAt(m.Elements, i);
     const bool boundary = onBoundary(el.E1) || onBoundary(el.E2) || onBoundary(el.E3);
-    f << field(el.E1) << field(el.E2) << field(el.E3) << field(boundary ? 1 : 0);
-    f.endLine();
+    f.line([&] { return exchange::meshFieldsLine({el.E1, el.E2, el.E3, boundary ? 1 : 0}, wide); });
   }
   f.close();
 }
@@ -236,9 +233,10 @@ void writeActiveDofs(const std::vector<const SubAreaPoint*>& materials, const fs
   f << formatI5(static_cast<long long>(materials.size()));
   f.endLine();
   for (const SubAreaPoint* a : materials) {
-    f << formatL(a->Ux) << formatL(a->Uy) << formatL(a->Uz) << formatL(a->Phi) << formatL(a->Psi)
-      << formatL(a->Thau);
-    f.endLine();
+    f.line([&] {
+      return exchange::dofKindsLine({a->Ux >= 1, a->Uy >= 1, a->Uz >= 1, a->Phi >= 1, a->Psi >= 1,
+                                     a->Thau >= 1});
+    });
   }
   f.close();
 }
@@ -277,8 +275,9 @@ void writeAngles(const std::vector<const SubAreaPoint*>& materials, const fs::pa
 /// One row of a material matrix: `columns` values, each followed by a blank.
 template <class Entry>
 void writeMatrixRow(ExchangeFile& f, int columns, Entry entry) {
-  for (int c = 0; c < columns; ++c) f << f.r(entry(c)) << " ";
-  f.endLine();
+  long double row[6] = {};
+  for (int c = 0; c < columns; ++c) row[c] = entry(c);
+  f.line([&] { return exchange::matrixRowLine(row, columns); });
 }
 
 /// "CC.TXT": per material its density, then the rows of C (6 x 6), E (3 x 6)
@@ -314,9 +313,9 @@ void writePointConditions(const Object_2D& m, const fs::path& folder) {
     ExchangeFile f(folder, "GRVF.TXT");
     for (int i : qualifying) {
       const auto& p = m.Vertices.get(i)->Props;
-      f << f.r(p.Unx) << " " << f.r(p.Uty) << " " << f.r(p.Fnx) << " " << f.r(p.Fty) << " "
-        << f.r(p.NormalX) << " " << f.r(p.NormalY);
-      f.endLine();
+      f.line([&] {
+        return exchange::nodeValuesLine({p.Unx, p.Uty, p.Fnx, p.Fty, p.NormalX, p.NormalY});
+      });
     }
     if (qualifying.empty()) f.endLine();
     f.close();
@@ -330,9 +329,9 @@ void writePointConditions(const Object_2D& m, const fs::path& folder) {
   }
   for (int i : qualifying) {
     const auto& p = m.Vertices.get(i)->Props;
-    f << formatI5(i) << " " << formatI5(p.UnxKind) << " " << formatI5(p.UtyKind) << " "
-      << formatI5(p.FnxKind) << " " << formatI5(p.FtyKind);
-    f.endLine();
+    f.line([&] {
+      return exchange::nodeConditionLine(i, {p.UnxKind, p.UtyKind, p.FnxKind, p.FtyKind});
+    });
   }
   f.close();
 }
@@ -347,22 +346,21 @@ void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
       const EdgeRecord& e = recordAt(m.Edges, i);
       const auto& p = e.Props;
       const int number = p.PhiKind == 2 ? ++electrode : 0;
-      f << formatI5(e.Start) << formatI5(e.End) << formatI5(number) << formatB5(p.Un)
-        << formatB5(p.Ut) << formatI5(p.PhiKind) << formatI5(p.SigmaNKind) << formatI5(p.SigmaTKind)
-        << formatB5(p.Dn);
-      f.endLine();
+      f.line([&] {
+        return exchange::edgeConditionLine({e.Start, e.End, number, p.Un ? 1 : 0, p.Ut ? 1 : 0,
+                                            p.PhiKind, p.SigmaNKind, p.SigmaTKind, p.Dn ? 1 : 0});
+      });
     }
     f.close();
   }
   ExchangeFile f(folder, "grusf.txt");
   for (int i = 1; i < m.Edges.Count(); ++i) {
     const auto& p = recordAt(m.Edges, i).Props;
-    const long double values[] = {p.Un_s1,     p.Un_s2,     p.Ut_s1,     p.Ut_s2,
-                                  p.Phi_s1,    p.Phi_s2,    p.SigmaN_s1, p.SigmaN_s2,
-                                  p.SigmaT_s1, p.SigmaT_s2, p.Dn_s1};
-    for (long double v : values) f << f.r(v) << " ";
-    f << f.r(p.Dn_s2) << f.r(0) << " " << f.r(0);
-    f.endLine();
+    f.line([&] {
+      return exchange::edgeValuesLine({p.Un_s1, p.Un_s2, p.Ut_s1, p.Ut_s2, p.Phi_s1, p.Phi_s2,
+                                       p.SigmaN_s1, p.SigmaN_s2, p.SigmaT_s1, p.SigmaT_s2, p.Dn_s1,
+                                       p.Dn_s2});
+    });
   }
   f.close();
 }
@@ -372,7 +370,7 @@ void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
 /// model whose geometry does not fit them would be misread, so it is named
 /// here instead: the first list that does not fit, or an empty text.
 std::string listTooLarge(const Object_2D& m) {
-  constexpr long long kLargest = 99999;
+  constexpr long long kLargest = exchange::kFiveColumnLimit;
   const std::pair<long long, const char*> lists[] = {{itemCount(m.Vertices), "вершин"},
                                                      {itemCount(m.Edges), "рёбер"},
                                                      {itemCount(m.Areas), "областей"}};
