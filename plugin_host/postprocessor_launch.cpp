@@ -1,10 +1,10 @@
 #include "plugin_host/postprocessor_launch.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "exchange/number_forms.h"
 #include "platform/caseless_file.h"
 #include "platform/text_encoding.h"
 #include "plugin_host/plugin_command.h"
@@ -61,13 +61,8 @@ bool writeSelectionFile(const std::string& path, const std::vector<int>& codes) 
   platform::removeCaseVariants(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  char field[32];
-  std::snprintf(field, sizeof field, "%5d\r\n", static_cast<int>(codes.size()));
-  out << field;
-  for (int code : codes) {
-    std::snprintf(field, sizeof field, "%5d\r\n", code);
-    out << field;
-  }
+  out << exchange::formatI5(static_cast<long long>(codes.size())) << "\r\n";
+  for (int code : codes) out << exchange::formatI5(code) << "\r\n";
   return static_cast<bool>(out.flush());
 }
 

@@ -5,10 +5,10 @@
 //   POSTMODE.TXT  written before a run: the mode to work on, one integer
 //                 right-aligned in 5 columns (mode 1 when the file is absent);
 //   POSTERR.TXT   left by a run that ended with an error: its reason.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "exchange/number_forms.h"
 #include "platform/caseless_file.h"
 
 namespace postproc {
@@ -22,9 +22,7 @@ inline bool writeModeSelection(const std::filesystem::path& folder, int mode) {
   const std::filesystem::path path = folder / kModeSelectionFile;
   platform::removeCaseVariants(path);
   std::ofstream out(path, std::ios::binary);
-  char line[32];
-  std::snprintf(line, sizeof line, "%5d\r\n", mode);
-  out << line;
+  out << exchange::formatI5(mode) << "\r\n";
   return static_cast<bool>(out.flush());
 }
 

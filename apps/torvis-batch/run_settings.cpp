@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch_language.h"
-#include "solver_plugins/fixed_format.h"
+#include "exchange/number_forms.h"
 #include "solver_plugins/param_files.h"
 #include "triangulator/mesh_options_file.h"
 
@@ -62,15 +62,15 @@ void applyMeshSettings(const RunSettings& s, const fs::path& folder, const std::
 
 /// "plane_param.ini" as read, its optional factorisation line kept.
 void writePlaneHarm(const fs::path& folder, const sp::PlaneHarmParams& p) {
-  std::vector<std::string> lines = {sp::formatN(p.variant), p.memoryScheme, p.frequency};
-  if (p.method != 0) lines.push_back(sp::formatN(p.method));
+  std::vector<std::string> lines = {exchange::formatN(p.variant), p.memoryScheme, p.frequency};
+  if (p.method != 0) lines.push_back(exchange::formatN(p.method));
   sp::writeLines(folder / sp::kPlaneHarmParamsFile, lines);
 }
 
 void applyFrequency(double omega, const fs::path& folder, const std::string& kind) {
   if (kind == "planeharm") {
     auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
-    p.frequency = sp::formatR(omega);
+    p.frequency = exchange::formatR(omega);
     writePlaneHarm(folder, p);
   } else if (kind == "axisharm") {
     const auto p = sp::readAxisHarmParams(folder).value_or(sp::AxisHarmParams{});
@@ -78,7 +78,7 @@ void applyFrequency(double omega, const fs::path& folder, const std::string& kin
   } else {  // axisstatic: line 3 of solver.ini
     const sp::SolverIni ini = sp::readSolverIni(folder);
     sp::writeLines(folder / sp::kSolverIniFile,
-                   {sp::formatN(ini.scheme), "0", sp::formatR(omega)});
+                   {exchange::formatN(ini.scheme), "0", exchange::formatR(omega)});
   }
 }
 
@@ -119,9 +119,9 @@ void applyFactorisation(int method, const fs::path& folder, const std::string& s
     if (auto lines = sp::readLines(folder / sp::kAxisHarmParamsFile, 3); lines && lines->size() >= 3)
       p.frequency = (*lines)[2];
     sp::writeLines(folder / sp::kAxisHarmParamsFile,
-                   method != 0 ? std::vector<std::string>{"0", sp::formatN(p.memoryScheme),
-                                                          p.frequency, sp::formatN(method)}
-                               : std::vector<std::string>{"0", sp::formatN(p.memoryScheme),
+                   method != 0 ? std::vector<std::string>{"0", exchange::formatN(p.memoryScheme),
+                                                          p.frequency, exchange::formatN(method)}
+                               : std::vector<std::string>{"0", exchange::formatN(p.memoryScheme),
                                                           p.frequency});
   } else if (kind == "axisstatic") {
     auto p = sp::readAxisStaticParams(folder).value_or(sp::AxisStaticParams{1, 3});
