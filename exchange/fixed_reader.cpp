@@ -1,4 +1,4 @@
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "platform/caseless_file.h"
 
-namespace fem {
+namespace exchange {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 4096;
@@ -89,7 +89,7 @@ std::vector<double> FixedReader::readReals(int count, const std::string& what, i
   for (int i = 0; i < count; ++i) {
     const std::string text = trimmed(field(line, i * (width + gap), width));
     if (text.empty()) continue;
-    const auto value = exchange::fortranReal(text);
+    const auto value = fortranReal(text);
     if (!value || !std::isfinite(*value))
       fail("\"" + text + "\" is not a real number; expected " + what);
     values[i] = *value;
@@ -153,4 +153,4 @@ void writeTextFile(const std::filesystem::path& folder, const std::string& name,
   if (!out) throw std::runtime_error(name + ": cannot write the file");
 }
 
-}  // namespace fem
+}  // namespace exchange
