@@ -6,15 +6,16 @@
 // Library plan (exchange/, static library torvis_exchange, no Qt, no model
 // container):
 //   number_forms   the forms below, written and parsed;
+//   deck_tables    the deck's tables (mesh, materials, conditions);
+//   deck           reading the whole deck with every check, and writing it
+//                  from its tables;
 //   deck_lines     the line layouts of every deck file (DATA11..DATA16.TXT,
-//                  CC.TXT, GR*.TXT, GRF/GRVF.TXT), used by both writers;
-//   fixed_reader   the fixed-column field reader the solver programs read
-//                  the deck with, and whole-file writing;
+//                  CC.TXT, GR*.TXT, GRF/GRVF.TXT), used by both writers (the
+//                  plug-ins write from the interactive model);
+//   fixed_reader   the fixed-column field reader the deck is read with, and
+//                  whole-file writing;
 //   result_files   readers of DEFORM.TXT, DEFORMF.TXT, DATA1000.TXT, the
 //                  run log REZULT1.TXT and line 3 of DATA1.TXT.
-// Still to move here: the deck's structures, its reader and the solver
-// library's writer (fem/exchange_files, over fem's mesh, material and
-// condition tables).
 //
 // Forms:
 //   Iw     Fortran Iw: right-aligned in w columns, w asterisks when the

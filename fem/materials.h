@@ -9,17 +9,11 @@
 #include <array>
 #include <vector>
 
+#include "exchange/deck_tables.h"
+
 namespace fem {
 
-/// One material (one non-hole area) of the deck.
-struct MaterialInput {
-  std::array<bool, 6> MFLAG{};  ///< DOF kinds 1..6 (Ux, Uy, Uz, Phi, Psi, Thau)
-  double angle = 0.0;           ///< rotation about axis 2, radians
-  double density = 0.0;
-  double C[6][6] = {};
-  double e[3][6] = {};
-  double eps[3][3] = {};
-};
+using exchange::MaterialInput;
 
 /// Constants reduced to the in-plane problem.
 /// Plane: strains (e11, e33, g13), fields (E1, E3): Cr 3x3, er 2x3, epsr 2x2.

@@ -1,4 +1,4 @@
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <string>
 
 #include "exchange/deck_lines.h"
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 
-namespace fem {
+namespace exchange {
 namespace {
 
 constexpr int kMaxCount = 99999;
@@ -267,27 +267,27 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
 
   // A model past 99,999 nodes, edges or triangles writes the mesh files in
   // the wide form: count lines and integer fields ten columns wide.
-  const bool wide = exchange::isWideMesh(mesh.NCORN, mesh.NEDGE, mesh.NELEM);
-  text = exchange::meshCountLine(mesh.NCORN, wide) + nl;
-  for (int n = 0; n < mesh.NCORN; ++n) text += exchange::coordinateLine(mesh.x(n), mesh.y(n)) + nl;
+  const bool wide = isWideMesh(mesh.NCORN, mesh.NEDGE, mesh.NELEM);
+  text = meshCountLine(mesh.NCORN, wide) + nl;
+  for (int n = 0; n < mesh.NCORN; ++n) text += coordinateLine(mesh.x(n), mesh.y(n)) + nl;
   writeTextFile(folder, "data11.txt", text);
 
-  text = exchange::meshCountLine(mesh.NEDGE, wide) + nl;
+  text = meshCountLine(mesh.NEDGE, wide) + nl;
   for (const auto& e : mesh.EDGE)
-    text += exchange::meshFieldsLine({e[0] + 1, e[1] + 1, 0, e[3] + 1}, wide) + nl;
+    text += meshFieldsLine({e[0] + 1, e[1] + 1, 0, e[3] + 1}, wide) + nl;
   writeTextFile(folder, "data12.txt", text);
 
-  text = exchange::meshCountLine(mesh.NELEM, wide) + nl;
+  text = meshCountLine(mesh.NELEM, wide) + nl;
   for (const auto& t : mesh.ELEM) {
     int flag = 0;
     for (int k = 0; k < 3; ++k) flag = flag || mesh.EDGE[t[k]][3] >= 0;
-    text += exchange::meshFieldsLine({t[0] + 1, t[1] + 1, t[2] + 1, flag}, wide) + nl;
+    text += meshFieldsLine({t[0] + 1, t[1] + 1, t[2] + 1, flag}, wide) + nl;
   }
   writeTextFile(folder, "data13.txt", text);
 
   text = i5(static_cast<int>(input.materials.size())) + nl;
   for (const auto& m : input.materials) {
-    text += exchange::dofKindsLine(m.MFLAG) + nl;
+    text += dofKindsLine(m.MFLAG) + nl;
   }
   writeTextFile(folder, "DATA14.TXT", text);
 
@@ -303,7 +303,7 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
   auto row = [&](const double* values, int count) {
     long double wide[6] = {};
     std::copy(values, values + count, wide);
-    text += exchange::matrixRowLine(wide, count) + nl;
+    text += matrixRowLine(wide, count) + nl;
   };
   for (const auto& m : input.materials) {
     text += formatR(m.density) + nl;
@@ -316,14 +316,14 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
   const auto& nodes = input.conditions.nodes;
   text.clear();
   for (const auto& p : nodes)
-    text += exchange::nodeValuesLine({p.disp[0], p.disp[1], p.force[0], p.force[1], p.c, p.s}) + nl;
+    text += nodeValuesLine({p.disp[0], p.disp[1], p.force[0], p.force[1], p.c, p.s}) + nl;
   if (nodes.empty()) text = nl;
   writeTextFile(folder, "GRVF.TXT", text);
 
   text = i5(static_cast<int>(nodes.size())) + nl;
   if (nodes.empty()) text += std::string(nl) + nl;
   for (const auto& p : nodes)
-    text += exchange::nodeConditionLine(
+    text += nodeConditionLine(
                 p.node + 1, {p.dispKind[0], p.dispKind[1], p.forceKind[0], p.forceKind[1]}) +
             nl;
   writeTextFile(folder, "GRF.TXT", text);
@@ -331,7 +331,7 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
   const auto& edges = input.conditions.edges;
   text = num(static_cast<int>(edges.size())) + nl;
   for (const auto& o : edges)
-    text += exchange::edgeConditionLine({o.start + 1, o.end + 1, o.group, o.prescribed[0],
+    text += edgeConditionLine({o.start + 1, o.end + 1, o.group, o.prescribed[0],
                                          o.prescribed[1], o.prescribed[2], o.load[0], o.load[1],
                                          o.load[2]}) +
             nl;
@@ -341,9 +341,9 @@ void writeSolverInput(const std::filesystem::path& folder, const SolverInput& in
   for (const auto& o : edges) {
     std::array<long double, 12> values{};
     std::copy(std::begin(o.values), std::end(o.values), values.begin());
-    text += exchange::edgeValuesLine(values) + nl;
+    text += edgeValuesLine(values) + nl;
   }
   writeTextFile(folder, "grusf.txt", text);
 }
 
-}  // namespace fem
+}  // namespace exchange
