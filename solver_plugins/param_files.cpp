@@ -129,11 +129,15 @@ std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder) {
   return p;
 }
 
+void writePlaneHarmParams(const fs::path& folder, const PlaneHarmParams& p) {
+  std::vector<std::string> lines{formatN(p.variant), p.memoryScheme, p.frequency};
+  if (p.method != 0) lines.push_back(formatN(p.method));
+  writeLines(folder / kPlaneHarmParamsFile, lines);
+}
+
 void writePlaneHarmParams(const fs::path& folder, int variant, const std::string& memoryScheme,
                           double frequency, int method) {
-  std::vector<std::string> lines{formatN(variant), memoryScheme, formatR(frequency)};
-  if (method != 0) lines.push_back(formatN(method));
-  writeLines(folder / kPlaneHarmParamsFile, lines);
+  writePlaneHarmParams(folder, PlaneHarmParams{variant, memoryScheme, formatR(frequency), method});
 }
 
 std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder) {
@@ -148,10 +152,14 @@ std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder) {
   return p;
 }
 
-void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency, int method) {
-  std::vector<std::string> lines{"0", formatN(memoryScheme), formatR(frequency)};
-  if (method != 0) lines.push_back(formatN(method));
+void writeAxisHarmParams(const fs::path& folder, const AxisHarmParams& p) {
+  std::vector<std::string> lines{"0", formatN(p.memoryScheme), p.frequency};
+  if (p.method != 0) lines.push_back(formatN(p.method));
   writeLines(folder / kAxisHarmParamsFile, lines);
+}
+
+void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency, int method) {
+  writeAxisHarmParams(folder, AxisHarmParams{memoryScheme, formatR(frequency), method});
 }
 
 const char* sweepParamsFile(bool plane) {

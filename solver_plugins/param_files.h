@@ -76,6 +76,8 @@ std::optional<PlaneHarmParams> readPlaneHarmParams(const fs::path& folder);
 /// Writes the variant, the memory text and `frequency` in R form.
 void writePlaneHarmParams(const fs::path& folder, int variant, const std::string& memoryScheme,
                           double frequency, int method = 0);
+/// Writes the parameters as read, line 3 as its text.
+void writePlaneHarmParams(const fs::path& folder, const PlaneHarmParams& params);
 
 /// "symm_param.ini" of axisharm: line 1 "0", line 2 the memory scheme,
 /// line 3 the angular frequency in R form.
@@ -87,6 +89,8 @@ struct AxisHarmParams {
 std::optional<AxisHarmParams> readAxisHarmParams(const fs::path& folder);
 void writeAxisHarmParams(const fs::path& folder, int memoryScheme, double frequency,
                          int method = 0);
+/// Writes the parameters as read, line 3 as its text.
+void writeAxisHarmParams(const fs::path& folder, const AxisHarmParams& params);
 
 // The factorisation path of the solver programs, an optional last line of
 // each parameter file above, copied into the programs' parameter file

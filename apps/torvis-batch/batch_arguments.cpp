@@ -187,9 +187,9 @@ A run:
        NAME_impedance.png            |Z| and the phase of Z against frequency, fr and fa marked.
      The files are written under temporary names and take their places only
      when the whole set is written: on a full disk the earlier results stay
-     whole. Mode files and the eigenfrequency list of an earlier run of this
-     model (NAME_modeNN_*Hz.vtk, NAME_eigenfrequencies.csv) are removed from
-     FOLDER, other files stay.
+     whole. The new set replaces every file listed above that an earlier run
+     of this model left in FOLDER (a static run removes earlier mode files,
+     say); other files stay.
 
 Settings (for this run only; the program folder's files do not change):
   --element-area A     default element area (for areas without their own)
@@ -284,9 +284,9 @@ std::string helpText() {
        ИМЯ_impedance.png             |Z| и фаза Z по частоте с отметками fr и fa.
      Файлы пишутся под временными именами и занимают свои места, только когда
      записан весь набор: при нехватке места прежние результаты остаются
-     целыми. Файлы форм колебаний и список частот этой модели от прежнего
-     расчёта (ИМЯ_modeNN_*Hz.vtk, ИМЯ_eigenfrequencies.csv) удаляются из
-     ПАПКИ, другие файлы остаются.
+     целыми. Новый набор заменяет все перечисленные выше файлы, которые
+     оставил в ПАПКЕ прежний расчёт этой модели (статический расчёт удаляет,
+     например, прежние формы колебаний); другие файлы остаются.
 
 Настройки (только для этого расчёта; файлы папки программы не меняются):
   --element-area A     площадь элемента по умолчанию (для областей без своей)

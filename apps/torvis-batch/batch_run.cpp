@@ -278,13 +278,16 @@ bool isModeFile(const std::string& name, const std::string& stem) {
   return i - digits >= 2 && name[i] == '_' && name.compare(name.size() - 6, 6, "Hz.vtk") == 0;
 }
 
-/// The files of an earlier run of the same model that a new set replaces
-/// even where it has no file of the same name: mode files and the
-/// eigenfrequency list (a run with fewer modes, or a static run, would
-/// leave stale ones).
-std::function<bool(const std::string&)> earlierModeFiles(const std::string& stem) {
+/// The files an earlier run of the same model wrote, which a new set
+/// replaces even where it has no file of the same name: a static run after
+/// an eigenfrequency or frequency-response run (or one with fewer modes)
+/// would otherwise leave the earlier run's files beside its own.
+std::function<bool(const std::string&)> earlierRunFiles(const std::string& stem) {
   return [stem](const std::string& name) {
-    return isModeFile(name, stem) || name == stem + "_eigenfrequencies.csv";
+    for (const char* suffix : {".vtk", ".csv", "_eigenfrequencies.csv", "_impedance.csv",
+                               "_resonances.csv", "_capacitances.csv", "_impedance.png"})
+      if (name == stem + suffix) return true;
+    return isModeFile(name, stem);
   };
 }
 
@@ -316,7 +319,7 @@ void writeStatic(model::Object_2D& model, const Workplace& place, const std::str
   ResultSet set(out);
   writeVtk(set.stage(stem + ".vtk"), model, values, title, fieldData);
   writeNodalCsv(set.stage(stem + ".csv"), model, {values});
-  set.commit(earlierModeFiles(stem));
+  set.commit(earlierRunFiles(stem));
   progress(say("записаны %1 и %2", {out + stem + ".vtk", stem + ".csv"}));
 }
 
@@ -354,7 +357,7 @@ void writeModes(model::Object_2D& model, const Workplace& place, const std::stri
              {{"omega", omega}, {"frequency_Hz", omega / (2 * M_PI)}});
   }
   writeNodalCsv(set.stage(stem + ".csv"), model, sets);
-  set.commit(earlierModeFiles(stem));
+  set.commit(earlierRunFiles(stem));
   progress(say("собственных частот: %1; записаны %2, %3 и %4 файлов форм %5",
                {std::to_string(omegas->size()), out + stem + "_eigenfrequencies.csv",
                 stem + ".csv", std::to_string(sets.size()), stem + "_modeNN_*Hz.vtk"}));
@@ -399,7 +402,7 @@ void writeSweep(const postproc::RunResults& results, const Output& output) {
   writeResonanceCsv(set.stage(stem + "_resonances.csv"), table);
   writeCapacitanceCsv(set.stage(stem + "_capacitances.csv"), table);
   writeImpedancePicture(set.stage(stem + "_impedance.png"), curve, table, output.title);
-  set.commit(earlierModeFiles(stem));
+  set.commit(earlierRunFiles(stem));
   for (const fem::ResonancePair& p : table.pairs) {
     char line[160];
     std::snprintf(line, sizeof line,

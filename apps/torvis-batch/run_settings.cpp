@@ -60,21 +60,15 @@ void applyMeshSettings(const RunSettings& s, const fs::path& folder, const std::
   mesher::writeMeshOptions(path, options);
 }
 
-/// "plane_param.ini" as read, its optional factorisation line kept.
-void writePlaneHarm(const fs::path& folder, const sp::PlaneHarmParams& p) {
-  std::vector<std::string> lines = {exchange::formatN(p.variant), p.memoryScheme, p.frequency};
-  if (p.method != 0) lines.push_back(exchange::formatN(p.method));
-  sp::writeLines(folder / sp::kPlaneHarmParamsFile, lines);
-}
-
 void applyFrequency(double omega, const fs::path& folder, const std::string& kind) {
   if (kind == "planeharm") {
     auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
     p.frequency = exchange::formatR(omega);
-    writePlaneHarm(folder, p);
+    sp::writePlaneHarmParams(folder, p);
   } else if (kind == "axisharm") {
-    const auto p = sp::readAxisHarmParams(folder).value_or(sp::AxisHarmParams{});
-    sp::writeAxisHarmParams(folder, p.memoryScheme, omega, p.method);
+    auto p = sp::readAxisHarmParams(folder).value_or(sp::AxisHarmParams{});
+    p.frequency = exchange::formatR(omega);
+    sp::writeAxisHarmParams(folder, p);
   } else {  // axisstatic: line 3 of solver.ini
     const sp::SolverIni ini = sp::readSolverIni(folder);
     sp::writeLines(folder / sp::kSolverIniFile,
@@ -113,16 +107,11 @@ void applyFactorisation(int method, const fs::path& folder, const std::string& s
   if (kind == "planeharm") {
     auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
     p.method = method;
-    writePlaneHarm(folder, p);
+    sp::writePlaneHarmParams(folder, p);
   } else if (kind == "axisharm") {
     auto p = sp::readAxisHarmParams(folder).value_or(sp::AxisHarmParams{});
-    if (auto lines = sp::readLines(folder / sp::kAxisHarmParamsFile, 3); lines && lines->size() >= 3)
-      p.frequency = (*lines)[2];
-    sp::writeLines(folder / sp::kAxisHarmParamsFile,
-                   method != 0 ? std::vector<std::string>{"0", exchange::formatN(p.memoryScheme),
-                                                          p.frequency, exchange::formatN(method)}
-                               : std::vector<std::string>{"0", exchange::formatN(p.memoryScheme),
-                                                          p.frequency});
+    p.method = method;
+    sp::writeAxisHarmParams(folder, p);
   } else if (kind == "axisstatic") {
     auto p = sp::readAxisStaticParams(folder).value_or(sp::AxisStaticParams{1, 3});
     p.method = method;
@@ -158,7 +147,7 @@ void applySolverSettings(const RunSettings& s, const fs::path& folder, const std
                "относится к плоским гармонической задаче и задаче о частотной характеристике");
     auto p = sp::readPlaneHarmParams(folder).value_or(sp::PlaneHarmParams{});
     p.variant = *s.planeStress ? 1 : 0;
-    writePlaneHarm(folder, p);
+    sp::writePlaneHarmParams(folder, p);
   }
   if (s.modes || s.shiftHz || s.rangeHz) {
     if (!eigen)

@@ -198,6 +198,10 @@ void writeRowResult(const Study& study, const StudyRow& row, const RowOutcome& o
 pid_t startRow(const Study& study, const StudyRow& row, const BatchArguments& arguments,
                const std::string& batchProgram) {
   const std::string folder = rowFolder(study, row.number);
+  // The row's folder belongs to the study: what an earlier run of the row
+  // left there must not pass for this run's results.
+  std::error_code ec;
+  fs::remove_all(folder, ec);
   makeFolder(folder);
   const std::string model = (fs::path(study.file).parent_path() / row.model).string();
   std::vector<std::string> words = {batchProgram, model, "--task", row.task, "--out", folder};

@@ -271,18 +271,21 @@ TEST(Batch, HarmonicResultRecordsTheFrequencyOfTheRun) {
   EXPECT_NEAR(vtkFieldValue(vtk, "frequency_Hz"), 1000.0, 1e-9);
 }
 
-TEST(Batch, ModeFilesOfAnEarlierRunAreRemovedOthersKept) {
+TEST(Batch, FilesOfAnEarlierRunOfTheModelAreReplacedOthersKept) {
   REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/planeharm.slv",
                 "solvers/planeharm");
-  // The results folder holds the mode files of an earlier eigenfrequency run
-  // of the same model: after a static run they would pass for its modes.
+  // The results folder holds the files of earlier eigenfrequency and
+  // frequency-response runs of the same model: after a static run they
+  // would pass for its modes and its impedance.
   const ProgramFolder folder(kDist);
   model::Object_2D m;
   steelBlock(m, 0.02, 0.01, 0);
   save(m, folder, "block.sdo");
   fs::create_directories(folder.path() / "res");
   const char* stale[] = {"block_mode01_1234.5Hz.vtk", "block_mode12_7e+04Hz.vtk",
-                         "block_eigenfrequencies.csv"};
+                         "block_eigenfrequencies.csv", "block_impedance.csv",
+                         "block_resonances.csv",       "block_capacitances.csv",
+                         "block_impedance.png"};
   const char* kept[] = {"notes_mode01_5Hz.vtk", "block_mode1_5Hz.vtk", "block_modeXY_5Hz.vtk",
                         "block_mode01_5Hz.vtk.bak"};
   for (const char* name : stale) writeText(folder.path() / "res" / name, "old\n");
