@@ -47,6 +47,10 @@ std::string lastErrorLine() {
 }
 
 void removeOldResults(const SolverTraits& traits) {
+  // The log too: a run that stops before the program starts must not show
+  // an earlier run's last lines as its own.
+  platform::removeCaseVariants(kSolverConsoleLog);
+  platform::removeCaseVariants(kSolverErrorLog);
   if (traits.frequencyResponse) {
     platform::removeCaseVariants(fem::kImpedanceFile);
     platform::removeCaseVariants(fem::kResonanceFile);
@@ -100,8 +104,8 @@ void runSolver(model::Object_2D& model, SolverKind kind, const platform::WaitHoo
                platform::UserMessages& messages) {
   const SolverTraits& traits = traitsOf(kind);
   try {
-    if (!WriteSolverInput(model, kind, ".", messages)) return;
     removeOldResults(traits);
+    if (!WriteSolverInput(model, kind, ".", messages)) return;
     if (!runProgram(traits, hooks)) return;
     try {
       ReadSolverResults(model, kind, ".");

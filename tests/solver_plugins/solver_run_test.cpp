@@ -185,6 +185,22 @@ TEST(RunSolver, FullDiskIsNamedAsTheCause) {
             "расчёта planeharm не смогла записать свои файлы.");
 }
 
+// A run that stops before its program starts leaves no log of an earlier
+// run to be shown as its own.
+TEST(RunSolver, EarlierRunsLogIsGoneBeforeTheInputIsWritten) {
+  TestFolder dir;
+  writeScript(dir / "static_axis", "echo ran > ran.txt");
+  writeFile(dir / "solver_output.txt", "Stop - Program terminated.\n");
+  writeFile(dir / "solver_errors.txt", "Input error: an earlier run\n");
+  std::filesystem::create_directory(dir / "CC.TXT");
+  model::Object_2D m;
+  test_support::buildExchangeModel(m, false);
+  RecordingMessages messages;
+  inFolder(dir, [&] { solver_plugins::runSolver(m, SolverKind::AxisStatic, {}, messages); });
+  EXPECT_FALSE(std::filesystem::exists(dir / "solver_output.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "solver_errors.txt"));
+}
+
 TEST(RunSolver, InputThatCannotBeWrittenDoesNotStartTheProgram) {
   TestFolder dir;
   writeScript(dir / "static_axis", "echo ran > ran.txt");
