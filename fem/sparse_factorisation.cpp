@@ -77,18 +77,22 @@ class MumpsSession {
   /// returns the equations with a pivot below `nullPivot` (none tested
   /// when it is 0).
   std::vector<int> factorise(int n, double nullPivot, SparseFactorStatistics& stats) {
+    analyse(n, stats);
+    return factoriseValues(values.data(), nullPivot, stats);
+  }
+
+  /// Orders the pattern of order n held in irn, jcn and estimates the
+  /// factor (the analysis); checks the estimate against the memory
+  /// available.
+  void analyse(int n, SparseFactorStatistics& stats) {
     m_.n = n;
-    m_.nnz = static_cast<MUMPS_INT8>(values.size());
+    m_.nnz = static_cast<MUMPS_INT8>(irn.size());
     m_.irn = irn.data();
     m_.jcn = jcn.data();
-    m_.a = values.data();
     set(7, 3);    // nested dissection (SCOTCH; the Debian build has no METIS)
     set(8, 0);    // the matrix comes scaled
     set(14, 40);  // workspace margin over the analysis estimate, per cent
-    set(24, nullPivot > 0.0 ? 1 : 0);  // detect null pivots
-    m_.cntl[2] = -nullPivot;  // CNTL(3) < 0: an absolute threshold on the pivots
-
-    auto clock = std::chrono::steady_clock::now();
+    const auto clock = std::chrono::steady_clock::now();
     call(kJobAnalyse);
     if (info(1) < 0 && m_.icntl[6] == 3) {  // ordering unavailable: the library chooses
       set(7, 7);
@@ -100,8 +104,19 @@ class MumpsSession {
     stats.estimatedMegabytes = info(17);
     checkMemoryFits(static_cast<double>(info(17)) * 1e6,
                     "для разложения разреженной матрицы (" + std::to_string(n) + " уравнений)");
+    analysed_ = true;
+  }
 
-    clock = std::chrono::steady_clock::now();
+  bool analysed() const { return analysed_; }
+
+  /// Factorises the values `a` (in the order of irn, jcn) on the analysed
+  /// pattern; returns the equations with a pivot below `nullPivot`.
+  std::vector<int> factoriseValues(const Value* a, double nullPivot,
+                                   SparseFactorStatistics& stats) {
+    m_.a = const_cast<Value*>(a);  // read only by the library
+    set(24, nullPivot > 0.0 ? 1 : 0);  // detect null pivots
+    m_.cntl[2] = -nullPivot;  // CNTL(3) < 0: an absolute threshold on the pivots
+    const auto clock = std::chrono::steady_clock::now();
     for (int attempt = 0;; ++attempt) {
       call(kJobFactorise);
       if ((info(1) == -8 || info(1) == -9) && attempt < 4) {
@@ -151,6 +166,7 @@ class MumpsSession {
   }
 
   typename Arithmetic::Struct m_{};
+  bool analysed_ = false;
 };
 
 }  // namespace
@@ -161,23 +177,48 @@ SparseLdlt::SparseLdlt() : state_(std::make_unique<State>()) {}
 
 SparseLdlt::~SparseLdlt() = default;
 
-std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nullPivot) {
-  State& s = *state_;
+namespace {
+
+/// The pattern of `a` into the session's coordinates: row by row, the
+/// diagonal first, then the row's stored columns (1-based).
+template <class Session>
+void setPattern(Session& s, const SparseSymmetricMatrix& a) {
   const long long nnz = a.NEQNS + a.offDiagonal();
   s.irn.resize(nnz);
   s.jcn.resize(nnz);
-  s.values.resize(nnz);
   long long k = 0;
   for (int i = 0; i < a.NEQNS; ++i) {
     s.irn[k] = s.jcn[k] = i + 1;
-    s.values[k++] = a.DIAG[i];
+    ++k;
     for (long long e = a.rowStart[i]; e < a.rowStart[i + 1]; ++e) {
       s.irn[k] = i + 1;
-      s.jcn[k] = a.col[e] + 1;
-      s.values[k++] = a.val[e];
+      s.jcn[k++] = a.col[e] + 1;
     }
   }
+}
+
+}  // namespace
+
+std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nullPivot) {
+  State& s = *state_;
+  setPattern(s, a);
+  s.values.resize(s.irn.size());
+  long long k = 0;
+  for (int i = 0; i < a.NEQNS; ++i) {
+    s.values[k++] = a.DIAG[i];
+    for (long long e = a.rowStart[i]; e < a.rowStart[i + 1]; ++e) s.values[k++] = a.val[e];
+  }
   return s.factorise(a.NEQNS, nullPivot, stats_);
+}
+
+void SparseLdlt::analyse(const SparseSymmetricMatrix& pattern) {
+  setPattern(*state_, pattern);
+  state_->analyse(pattern.NEQNS, stats_);
+}
+
+std::vector<int> SparseLdlt::factoriseValues(const double* values, double nullPivot) {
+  if (!state_->analysed()) throw std::logic_error("sparse factorisation before its analysis");
+  return state_->factoriseValues(values, nullPivot, stats_);
 }
 
 void SparseLdlt::solve(double* rhs, int count) {
@@ -210,11 +251,25 @@ std::vector<int> ComplexSparseLdlt::factorise(int n, const std::vector<int>& row
   return s.factorise(n, nullPivot, stats_);
 }
 
+void ComplexSparseLdlt::analyse(const SparseSymmetricMatrix& pattern) {
+  setPattern(*state_, pattern);
+  state_->analyse(pattern.NEQNS, stats_);
+}
+
+std::vector<int> ComplexSparseLdlt::factoriseValues(const std::complex<double>* values,
+                                                    double nullPivot) {
+  if (!state_->analysed()) throw std::logic_error("sparse factorisation before its analysis");
+  // std::complex<double> is laid out as the library's (re, im) pair.
+  return state_->factoriseValues(reinterpret_cast<const ZMUMPS_COMPLEX*>(values), nullPivot,
+                                 stats_);
+}
+
+void ComplexSparseLdlt::solve(std::complex<double>* rhs, int count) {
+  state_->solve(reinterpret_cast<ZMUMPS_COMPLEX*>(rhs), count, stats_);
+}
+
 void ComplexSparseLdlt::solve(std::vector<std::complex<double>>& rhs) {
-  std::vector<ZMUMPS_COMPLEX> b(rhs.size());
-  for (std::size_t i = 0; i < rhs.size(); ++i) b[i] = {rhs[i].real(), rhs[i].imag()};
-  state_->solve(b.data(), 1, stats_);
-  for (std::size_t i = 0; i < rhs.size(); ++i) rhs[i] = {b[i].r, b[i].i};
+  solve(rhs.data(), 1);
 }
 
 std::vector<double> scaleSparse(SparseSymmetricMatrix& a, std::vector<double>& rhs) {

@@ -41,6 +41,15 @@ class SparseLdlt {
   /// matrix is regular; no test when `nullPivot` is 0). Throws RunRefused when the factor would not fit
   /// the available memory, std::runtime_error on a library failure.
   std::vector<int> factorise(const SparseSymmetricMatrix& a, double nullPivot);
+  /// The analysis alone (ordering, estimate of the factor), for many
+  /// matrices of one pattern such as the frequencies of a sweep; the values
+  /// of `pattern` are not used.
+  void analyse(const SparseSymmetricMatrix& pattern);
+  /// Numerical factorisation of a matrix on the analysed pattern, its
+  /// values in coordinate order (row by row, the diagonal first, then the
+  /// row's stored columns: sparseCoordinates); the caller keeps `values`
+  /// until the next factorisation. Returns the equations as factorise does.
+  std::vector<int> factoriseValues(const double* values, double nullPivot);
   /// Solves A·x = b in place with the factor.
   void solve(std::vector<double>& rhs);
   /// Solves for `count` right-hand sides stored one after the other.
@@ -68,7 +77,12 @@ class ComplexSparseLdlt {
   /// As SparseLdlt::factorise; the pivots are tested by their modulus.
   std::vector<int> factorise(int n, const std::vector<int>& rows, const std::vector<int>& columns,
                              const std::vector<std::complex<double>>& values, double nullPivot);
+  /// As SparseLdlt::analyse and factoriseValues.
+  void analyse(const SparseSymmetricMatrix& pattern);
+  std::vector<int> factoriseValues(const std::complex<double>* values, double nullPivot);
   void solve(std::vector<std::complex<double>>& rhs);
+  /// Solves for `count` right-hand sides stored one after the other.
+  void solve(std::complex<double>* rhs, int count);
   const SparseFactorStatistics& statistics() const { return stats_; }
 
  private:

@@ -98,6 +98,25 @@ SparseSymmetricMatrix zeroSparse(const Adjacency& dofAdjacency) {
   return a;
 }
 
+namespace {
+
+/// The entries of `a`'s pattern as (row, column) pairs.
+std::vector<std::pair<int, int>> patternEntries(const SparseSymmetricMatrix& a) {
+  std::vector<std::pair<int, int>> e;
+  e.reserve(a.col.size());
+  for (int i = 0; i < a.NEQNS; ++i)
+    for (long long k = a.rowStart[i]; k < a.rowStart[i + 1]; ++k) e.emplace_back(i, a.col[k]);
+  return e;
+}
+
+}  // namespace
+
+void sharePattern(SparseSymmetricMatrix& K, SparseSymmetricMatrix& M) {
+  if (K.rowStart == M.rowStart && K.col == M.col) return;
+  K.addEntries(patternEntries(M));
+  M.addEntries(patternEntries(K));
+}
+
 void multiplySymmetric(const SparseSymmetricMatrix& a, const double* x, double* y) {
   for (int i = 0; i < a.NEQNS; ++i) y[i] = a.DIAG[i] * x[i];
   for (int i = 0; i < a.NEQNS; ++i) {

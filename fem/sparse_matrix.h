@@ -48,6 +48,10 @@ struct SparseSymmetricMatrix {
 /// the DOFs).
 SparseSymmetricMatrix zeroSparse(const Adjacency& dofAdjacency);
 
+/// Matrices of one size on one pattern: the union of theirs (entries new
+/// to a matrix are zero).
+void sharePattern(SparseSymmetricMatrix& K, SparseSymmetricMatrix& M);
+
 /// y := A·x.
 void multiplySymmetric(const SparseSymmetricMatrix& a, const double* x, double* y);
 

@@ -167,7 +167,7 @@ const char* sweepParamsFile(bool plane) {
 }
 
 bool readSweepParams(const fs::path& folder, bool plane, SweepParams& p) {
-  const auto lines = readLines(folder / sweepParamsFile(plane), 10);
+  const auto lines = readLines(folder / sweepParamsFile(plane), 11);
   if (!lines) return false;
   LineCursor c{*lines};
   c.integer(0, p.variant);
@@ -180,14 +180,18 @@ bool readSweepParams(const fs::path& folder, bool plane, SweepParams& p) {
   c.real(7, p.tanDelta);
   c.real(8, p.depth);
   c.real(9, p.responseHz);
+  if (lines->size() >= 11) readMethod((*lines)[10], p.method);
   return true;
 }
 
 void writeSweepParams(const fs::path& folder, bool plane, const SweepParams& p) {
-  writeLines(folder / sweepParamsFile(plane),
-             {formatN(plane ? p.variant : 0), formatN(p.memoryScheme), formatR(p.fStart),
-              formatR(p.fEnd), formatN(p.points), formatN(p.spacing), formatR(p.Qm),
-              formatR(p.tanDelta), formatR(p.depth), formatR(p.responseHz)});
+  std::vector<std::string> lines{formatN(plane ? p.variant : 0), formatN(p.memoryScheme),
+                                 formatR(p.fStart),           formatR(p.fEnd),
+                                 formatN(p.points),           formatN(p.spacing),
+                                 formatR(p.Qm),               formatR(p.tanDelta),
+                                 formatR(p.depth),            formatR(p.responseHz)};
+  if (p.method != 0) lines.push_back(formatN(p.method));
+  writeLines(folder / sweepParamsFile(plane), lines);
 }
 
 }  // namespace solver_plugins

@@ -106,7 +106,8 @@ void writeAxisHarmParams(const fs::path& folder, const AxisHarmParams& params);
 /// loss), tan delta (R; 0 no dielectric loss), depth of a plane body in m
 /// (R), and the frequency in Hz (R) at which only the response field is
 /// computed (0: the sweep; the window program sets it while it computes the
-/// field at a frequency picked on the curve).
+/// field at a frequency picked on the curve), then the factorisation path
+/// (line 11, written when not 0).
 struct SweepParams {
   int variant = 0;
   int memoryScheme = 3;
@@ -118,6 +119,7 @@ struct SweepParams {
   double tanDelta = 0.0;
   double depth = 1.0;
   double responseHz = 0.0;
+  int method = 0;  ///< factorisation path, as above
 };
 const char* sweepParamsFile(bool plane);
 /// Reads into `params` line by line; false when the file cannot be opened.

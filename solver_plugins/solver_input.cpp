@@ -101,7 +101,8 @@ bool hasPointCondition(const VertexRecord& v) {
   return p.UnxKind + p.UtyKind + p.FnxKind + p.FtyKind > 0;
 }
 
-/// "DATA1.TXT" (variant, memory scheme, no frequency) and the sweep
+/// "DATA1.TXT" (variant, memory scheme, no frequency, the factorisation
+/// path when it is not chosen by size) and the sweep
 /// request "SWEEP.TXT" of the frequency-response members from their
 /// parameter file (its initial values when there is none). The plane
 /// variant is written as the plane solvers read it: 2 for plane stress.
@@ -109,8 +110,10 @@ void writeSweepRequest(SolverKind kind, const fs::path& folder) {
   const bool plane = kind == SolverKind::PlaneFreq;
   SweepParams p;
   readSweepParams(folder, plane, p);
-  writeLines(folder / "DATA1.TXT", {formatN(plane && p.variant == 1 ? 2 : 1),
-                                    formatN(p.memoryScheme), formatR(0.0L)});
+  std::vector<std::string> data1{formatN(plane && p.variant == 1 ? 2 : 1),
+                                 formatN(p.memoryScheme), formatR(0.0L)};
+  if (p.method != 0) data1.push_back(formatN(p.method));
+  writeLines(folder / "DATA1.TXT", data1);
   fem::SweepRequest r;
   r.fStart = p.fStart;
   r.fEnd = p.fEnd;

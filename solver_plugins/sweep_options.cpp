@@ -1,5 +1,6 @@
 #include "solver_plugins/sweep_options.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,9 @@ TSweepOptions::TSweepOptions(bool plane, std::filesystem::path folder, QWidget* 
     losses->addRow(QStringLiteral("Толщина тела, м"), Depth);
   }
   layout->addLayout(losses);
+  layout->addWidget(new QLabel(methodLabel(), this));
+  Method = methodChoice(this);
+  layout->addWidget(Method);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OK");
   layout->addWidget(ok);
@@ -86,9 +90,11 @@ void TSweepOptions::loadFile() {
   QualityFactor->setText(shortest(p.Qm));
   LossTangent->setText(shortest(p.tanDelta));
   if (Depth) Depth->setText(shortest(p.depth));
+  Method->setCurrentIndex(p.method);
 }
 
 bool TSweepOptions::collect(SweepParams& p) const {
+  p.method = Method->currentIndex();
   p.variant = TaskType ? std::max(TaskType->itemIndex(), 0) : 0;
   p.memoryScheme = MemoryScheme->value();
   p.points = Points->value();

@@ -4,11 +4,12 @@
 // given folder): task variant (plane only), memory scheme, start and end
 // frequency in Hz, number of points, linear or logarithmic spacing, the
 // run's Qm and tan delta (0 = no loss) and, for plane bodies, the depth in
-// m. The file is read when the window is shown and written on OK, after the
+// m, and the factorisation path ("Метод решения системы"). The file is read when the window is shown and written on OK, after the
 // values have been checked.
 #include <QDialog>
 #include <filesystem>
 
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -42,6 +43,7 @@ class TSweepOptions : public QDialog {
   QLineEdit* QualityFactor = nullptr;
   QLineEdit* LossTangent = nullptr;
   QLineEdit* Depth = nullptr;
+  QComboBox* Method = nullptr;
 };
 
 }  // namespace solver_plugins

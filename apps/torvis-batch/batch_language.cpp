@@ -49,8 +49,9 @@ const std::unordered_map<std::string_view, std::string_view>& englishTexts() {
       {"относится к статическим и гармоническим задачам", "applies to static and harmonic tasks"},
       {"относится к задачам на собственные частоты", "applies to eigenfrequency tasks"},
       {"относится к задачам о частотной характеристике", "applies to frequency-response tasks"},
-      {"относится к статическим и гармоническим задачам и задачам на собственные частоты",
-       "applies to static, harmonic and eigenfrequency tasks"},
+      {"относится к статическим и гармоническим задачам, задачам на собственные частоты и "
+       "частотным характеристикам",
+       "applies to static, harmonic, eigenfrequency and frequency-response tasks"},
       {"--solver ждёт auto, envelope или sparse, а не \"%1\"",
        "--solver takes auto, envelope or sparse, not \"%1\""},
       {"относится к плоской задаче", "applies to plane tasks"},

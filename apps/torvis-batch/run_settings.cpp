@@ -121,9 +121,16 @@ void applyFactorisation(int method, const fs::path& folder, const std::string& s
     sp::readEigenSearchParams(folder, p);
     p.method = method;
     sp::writeEigenSearchParams(folder, p);
+  } else if (kind == "planefreq" || kind == "axisfreq") {
+    const bool plane = kind == "planefreq";
+    sp::SweepParams p;
+    sp::readSweepParams(folder, plane, p);
+    p.method = method;
+    sp::writeSweepParams(folder, plane, p);
   } else {
     mismatch("--solver", solver,
-             "относится к статическим и гармоническим задачам и задачам на собственные частоты");
+             "относится к статическим и гармоническим задачам, задачам на собственные частоты и "
+             "частотным характеристикам");
   }
 }
 

@@ -80,12 +80,12 @@ int main(int argc, char** argv) {
   const fem::FrequencySystem system(deck, fem::Geometry::Axisymmetric, request);
   const double setup = since(t);
   std::printf("disc %d x %d cells: %d equations, envelope %lld entries\n", 10 * ny, ny,
-              system.equations(), system.envelopeSize());
+              system.equations(), system.storedEntries());
   std::printf("set-up once (order, assemble K, M, L, conditions): %.3f s\n", setup);
 
   // One complex factorisation and solution, from a fresh workspace.
   t = Clock::now();
-  fem::ScalarLdlt<std::complex<double>> work;
+  fem::FrequencyWorkspace<std::complex<double>> work;
   std::vector<std::complex<double>> x;
   system.admittance(2 * std::numbers::pi * 100e3, work, x);
   const double single = since(t);

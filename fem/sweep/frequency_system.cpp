@@ -11,6 +11,7 @@
 #include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
+#include "fem/solver_method.h"
 
 namespace fem {
 namespace {
@@ -77,8 +78,29 @@ std::vector<int> drivenEquations(const Mesh& mesh, const Conditions& conditions,
   return out;
 }
 
-/// Rows of K, L and M (before the conditions) at the driven equations.
-DrivenRows drivenRows(const EnvelopeMatrix& K, const EnvelopeMatrix& L, const EnvelopeMatrix& M,
+/// Calls f(r, j, index) for every stored entry (r, j), j < r, of the lower
+/// triangle; `index` is its place in lowerValues.
+template <class F>
+void forEachLower(const EnvelopeMatrix& a, F f) {
+  for (int r = 0; r < a.NEQNS; ++r)
+    for (int j = a.first(r); j < r; ++j) f(r, j, a.XENV[r + 1] - (r - j));
+}
+template <class F>
+void forEachLower(const SparseSymmetricMatrix& a, F f) {
+  for (int r = 0; r < a.NEQNS; ++r)
+    for (long long k = a.rowStart[r]; k < a.rowStart[r + 1]; ++k) f(r, a.col[k], k);
+}
+const std::vector<double>& lowerValues(const EnvelopeMatrix& a) {
+  return a.ENV;
+}
+const std::vector<double>& lowerValues(const SparseSymmetricMatrix& a) {
+  return a.val;
+}
+
+/// Rows of K, L and M (before the conditions, on one storage) at the
+/// driven equations.
+template <class Matrix>
+DrivenRows drivenRows(const Matrix& K, const Matrix& L, const Matrix& M,
                       std::vector<int> equations) {
   DrivenRows d;
   std::vector<int> index(K.NEQNS, -1);
@@ -86,17 +108,32 @@ DrivenRows drivenRows(const EnvelopeMatrix& K, const EnvelopeMatrix& L, const En
   auto add = [&](int row, int column, double k, double l, double m) {
     if (k != 0.0 || l != 0.0 || m != 0.0) d.entries.push_back({row, column, k, l, m});
   };
-  for (int r = 0; r < K.NEQNS; ++r) {
+  for (int r = 0; r < K.NEQNS; ++r)
     if (index[r] >= 0) add(index[r], r, K.DIAG[r], L.DIAG[r], M.DIAG[r]);
-    for (int j = K.first(r); j < r; ++j) {
-      if (index[r] < 0 && index[j] < 0) continue;
-      const double k = K.at(r, j), l = L.at(r, j), m = M.at(r, j);
-      if (index[r] >= 0) add(index[r], j, k, l, m);
-      if (index[j] >= 0) add(index[j], r, k, l, m);
-    }
-  }
+  const std::vector<double>&kv = lowerValues(K), &lv = lowerValues(L), &mv = lowerValues(M);
+  forEachLower(K, [&](int r, int j, long long e) {
+    if (index[r] < 0 && index[j] < 0) return;
+    if (index[r] >= 0) add(index[r], j, kv[e], lv[e], mv[e]);
+    if (index[j] >= 0) add(index[j], r, kv[e], lv[e], mv[e]);
+  });
   d.equations = std::move(equations);
   return d;
+}
+
+/// Matrices of one size on one storage.
+void shareStorage(EnvelopeMatrix& K, EnvelopeMatrix& M) {
+  shareEnvelope(K, M);
+}
+void shareStorage(SparseSymmetricMatrix& K, SparseSymmetricMatrix& M) {
+  sharePattern(K, M);
+}
+
+/// sqrt(max K_ii / M_ii) over the equations with mass.
+double frequencyScale(const std::vector<double>& k, const std::vector<double>& m) {
+  double ratio = 0.0;
+  for (std::size_t i = 0; i < m.size(); ++i)
+    if (m[i] > 0.0) ratio = std::max(ratio, std::fabs(k[i]) / m[i]);
+  return std::sqrt(ratio);
 }
 
 /// The conditions without what does not scale with the matrix: loads,
@@ -110,13 +147,6 @@ Conditions homogeneous(Conditions c) {
   return c;
 }
 
-inline double entry(double k, double, double m, double w2, double) {
-  return k - w2 * m;
-}
-inline std::complex<double> entry(double k, double l, double m, double w2, std::complex<double>) {
-  return {k - w2 * m, l};
-}
-
 }  // namespace
 
 FrequencySystem::FrequencySystem(SolverInput input, Geometry geometry, const SweepRequest& request)
@@ -124,83 +154,135 @@ FrequencySystem::FrequencySystem(SolverInput input, Geometry geometry, const Swe
       geometry_(geometry),
       depth_(request.depth),
       lossy_(request.lossy()) {
-  // 1. Mesh completion, node order, DOFs, envelope.
+  // 1. Mesh completion, DOFs, the driven electrode, the path.
   Mesh& mesh = input_.mesh;
   if (geometry == Geometry::Axisymmetric) checkAxisymmetricRadii(mesh);
   completeMesh(mesh);
   const Adjacency nodeAdj = nodeAdjacency(mesh);
-  const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
   dofs_ = numberDofs(mesh, input_.materials);
-  const DofNumbering& dofs = dofs_;
+  V_ = drivenPotential(input_.conditions);
+  sparse_ = sparsePathFor(input_.METHOD, dofs_.NEQNS);
+  if (sparse_)
+    buildSparse(nodeAdj, request);
+  else
+    buildEnvelope(nodeAdj, request);
+}
+
+/// 2.-4. K, M and the loss part L on the storage of K (zero on entry), the
+/// driven rows before the conditions, the conditions on the three parts,
+/// then one storage for all.
+template <class Matrix>
+void FrequencySystem::build(const SweepRequest& request, Matrix& K, Matrix& L, Matrix& M) {
+  const Mesh& mesh = input_.mesh;
+  std::vector<ReducedMaterial> reduced, loss;
+  for (std::size_t m = 0; m < input_.materials.size(); ++m) {
+    reduced.push_back(reduceMaterial(input_.materials[m], geometry_, input_.KPLANE));
+    loss.push_back(
+        lossConstants(reduced.back(), request.lossFactor(static_cast<int>(m)), request.tanDelta));
+  }
+  const Matrix zero = K;
+  M = zero;
+  L = zero;
+  assemble(mesh, input_.materials, reduced, dofs_, INVP_, geometry_, K, M);
+  if (lossy_) {
+    Matrix unusedMass = zero;
+    assemble(mesh, input_.materials, loss, dofs_, INVP_, geometry_, L, unusedMass);
+  }
+  driven_ = drivenRows(K, L, M, drivenEquations(mesh, input_.conditions, V_, dofs_, INVP_));
+  frequencyScale_ = frequencyScale(K.DIAG, M.DIAG);
+
+  const long long capacity = (storedEntries() + 2) * static_cast<long long>(input_.KENV);
+  const Conditions plain = homogeneous(input_.conditions);
+  const int n = K.NEQNS;
+  rK_.assign(n, 0.0);
+  rL_.assign(n, 0.0);
+  rM_.assign(n, 0.0);
+  const BoundaryInput full{mesh,      input_.materials, dofs_,    INVP_, input_.conditions,
+                           geometry_, capacity,         input_.KENV};
+  const BoundaryInput scaled{mesh,  input_.materials, dofs_,    INVP_,
+                             plain, geometry_,        capacity, input_.KENV};
+  rotated_ = applyBoundaryConditions(full, K, rK_).rotated;
+  applyBoundaryConditions(scaled, L, rL_);
+  applyBoundaryConditions(scaled, M, rM_);
+  shareStorage(K, L);
+  shareStorage(K, M);
+  shareStorage(K, L);
+}
+
+void FrequencySystem::buildEnvelope(const Adjacency& nodeAdj, const SweepRequest& request) {
+  const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
   std::vector<int> PERM;
-  std::vector<int>& INVP = INVP_;
-  dofOrder(dofs, nodePerm, PERM, INVP);
-  const std::vector<long long> XENV = envelopeIndex(dofAdjacency(nodeAdj, dofs), PERM, INVP);
+  dofOrder(dofs_, nodePerm, PERM, INVP_);
+  const std::vector<long long> XENV = envelopeIndex(dofAdjacency(nodeAdj, dofs_), PERM, INVP_);
   // K, M, the loss part and the assembly's scratch mass, before the sweep's
   // own complex matrices.
   checkMemoryFits(8.0 * 4.0 * static_cast<double>(XENV.back()),
                   "для профилей матриц из " + std::to_string(XENV.back()) + " элементов");
-
-  // 2. K, M and the loss part L.
-  std::vector<ReducedMaterial> reduced, loss;
-  for (std::size_t m = 0; m < input_.materials.size(); ++m) {
-    reduced.push_back(reduceMaterial(input_.materials[m], geometry, input_.KPLANE));
-    loss.push_back(
-        lossConstants(reduced.back(), request.lossFactor(static_cast<int>(m)), request.tanDelta));
-  }
   K_ = zeroEnvelope(XENV);
-  M_ = zeroEnvelope(XENV);
-  L_ = zeroEnvelope(XENV);
-  assemble(mesh, input_.materials, reduced, dofs, INVP, geometry, K_, M_);
-  if (lossy_) {
-    EnvelopeMatrix unusedMass = zeroEnvelope(XENV);
-    assemble(mesh, input_.materials, loss, dofs, INVP, geometry, L_, unusedMass);
-  }
+  build(request, K_, L_, M_);
+}
 
-  // 3. The driven electrode and its rows before the conditions.
-  V_ = drivenPotential(input_.conditions);
-  driven_ = drivenRows(K_, L_, M_, drivenEquations(mesh, input_.conditions, V_, dofs, INVP));
+void FrequencySystem::buildSparse(const Adjacency& nodeAdj, const SweepRequest& request) {
+  INVP_.resize(dofs_.NEQNS);
+  for (int i = 0; i < dofs_.NEQNS; ++i) INVP_[i] = i;
+  const Adjacency dofAdj = dofAdjacency(nodeAdj, dofs_);
+  // K, M, the loss part and the assembly's scratch mass with their column
+  // indices, the conditions' column index, then the three value arrays the
+  // sweep keeps.
+  const double pattern = static_cast<double>(dofAdj.list.size()) / 2.0 + dofs_.NEQNS;
+  checkMemoryFits(pattern * (4 * 12.0 + 16.0 + 3 * 8.0),
+                  "для разреженных матриц из " + std::to_string(static_cast<long long>(pattern)) +
+                      " элементов");
+  SparseSymmetricMatrix K = zeroSparse(dofAdj), L, M;
+  build(request, K, L, M);
+  if (!lossy_) L = SparseSymmetricMatrix{};
+  A_ = SparseFrequencyMatrix(K, L, M);
+}
 
-  // 4. Conditions on the three parts, then one envelope for all.
-  const long long capacity = (K_.ENVSZE() + 2) * static_cast<long long>(input_.KENV);
-  const Conditions plain = homogeneous(input_.conditions);
-  const int n = K_.NEQNS;
-  rK_.assign(n, 0.0);
-  rL_.assign(n, 0.0);
-  rM_.assign(n, 0.0);
-  const BoundaryInput full{mesh,     input_.materials, dofs,       INVP, input_.conditions,
-                           geometry, capacity,         input_.KENV};
-  const BoundaryInput scaled{mesh,  input_.materials, dofs,     INVP,
-                             plain, geometry,         capacity, input_.KENV};
-  rotated_ = applyBoundaryConditions(full, K_, rK_).rotated;
-  applyBoundaryConditions(scaled, L_, rL_);
-  applyBoundaryConditions(scaled, M_, rM_);
-  shareEnvelope(K_, L_);
-  shareEnvelope(K_, M_);
-  shareEnvelope(K_, L_);
+long long FrequencySystem::storedEntries() const {
+  return sparse_ ? A_.entries() : K_.ENVSZE();
+}
+
+double FrequencySystem::workspaceBytes() const {
+  if (sparse_) return A_.workspaceBytes(lossy_);
+  return (lossy_ ? 16.0 : 8.0) * static_cast<double>(K_.ENVSZE() + 1);
 }
 
 double FrequencySystem::meshFrequencyScale() const {
-  double ratio = 0.0;
-  for (int i = 0; i < M_.NEQNS; ++i)
-    if (M_.DIAG[i] > 0.0) ratio = std::max(ratio, std::fabs(K_.DIAG[i]) / M_.DIAG[i]);
-  return std::sqrt(ratio);
+  return frequencyScale_;
 }
 
 template <class T>
-void FrequencySystem::form(double omega, ScalarLdlt<T>& a, std::vector<T>& rhs) const {
+void FrequencySystem::formEnvelope(double omega, ScalarLdlt<T>& a) const {
   const double w2 = omega * omega;
   if (a.XENV != K_.XENV) a.reshape(K_.XENV);
   const std::size_t size = K_.ENV.size();
   const double *k = K_.ENV.data(), *l = L_.ENV.data(), *m = M_.ENV.data();
   T* env = a.ENV.data();
-  for (std::size_t i = 0; i < size; ++i) env[i] = entry(k[i], l[i], m[i], w2, T());
-  const int n = K_.NEQNS;
+  for (std::size_t i = 0; i < size; ++i) env[i] = dynamicEntry(k[i], l[i], m[i], w2, T());
+  for (int i = 0; i < K_.NEQNS; ++i)
+    a.DIAG[i] = dynamicEntry(K_.DIAG[i], L_.DIAG[i], M_.DIAG[i], w2, T());
+}
+
+template <class T>
+void FrequencySystem::formRhs(double omega, std::vector<T>& rhs) const {
+  const double w2 = omega * omega;
+  const int n = dofs_.NEQNS;
   rhs.resize(n);
-  for (int i = 0; i < n; ++i) {
-    a.DIAG[i] = entry(K_.DIAG[i], L_.DIAG[i], M_.DIAG[i], w2, T());
-    rhs[i] = entry(rK_[i], rL_[i], rM_[i], w2, T());
+  for (int i = 0; i < n; ++i) rhs[i] = dynamicEntry(rK_[i], rL_[i], rM_[i], w2, T());
+}
+
+template <class T>
+void FrequencySystem::solve(double omega, FrequencyWorkspace<T>& work, std::vector<T>& x) const {
+  formRhs(omega, x);
+  if (sparse_) {
+    A_.solve(omega, work.sparse, x);
+  } else {
+    formEnvelope(omega, work.envelope);
+    work.envelope.factorise();
+    work.envelope.solve(x);
   }
+  toGlobal(x);
 }
 
 template <class T>
@@ -225,34 +307,28 @@ std::complex<double> FrequencySystem::charge(double omega, const std::vector<T>&
 }
 
 template <class T>
-std::complex<double> FrequencySystem::admittance(double omega, ScalarLdlt<T>& work,
+std::complex<double> FrequencySystem::admittance(double omega, FrequencyWorkspace<T>& work,
                                                  std::vector<T>& x) const {
-  form(omega, work, x);
-  work.factorise();
-  work.solve(x);
-  toGlobal(x);
+  solve(omega, work, x);
   return std::complex<double>(0.0, omega) * charge(omega, x) / V_;
 }
 
 std::complex<double> FrequencySystem::admittance(double omega) const {
   if (lossy_) {
-    ScalarLdlt<std::complex<double>> work;
+    FrequencyWorkspace<std::complex<double>> work;
     std::vector<std::complex<double>> x;
     return admittance(omega, work, x);
   }
-  ScalarLdlt<double> work;
+  FrequencyWorkspace<double> work;
   std::vector<double> x;
   return admittance(omega, work, x);
 }
 
 std::vector<std::array<std::complex<double>, 3>> FrequencySystem::nodalResponse(
     double omega) const {
-  ScalarLdlt<std::complex<double>> work;
+  FrequencyWorkspace<std::complex<double>> work;
   std::vector<std::complex<double>> x;
-  form(omega, work, x);
-  work.factorise();
-  work.solve(x);
-  toGlobal(x);
+  solve(omega, work, x);
   const Mesh& mesh = input_.mesh;
   std::vector<std::array<std::complex<double>, 3>> nodes(mesh.NFULL);
   for (int n = 0; n < mesh.NFULL; ++n) {
@@ -265,13 +341,14 @@ std::vector<std::array<std::complex<double>, 3>> FrequencySystem::nodalResponse(
   return nodes;
 }
 
-template std::complex<double> FrequencySystem::admittance(double, ScalarLdlt<double>&,
+template std::complex<double> FrequencySystem::admittance(double, FrequencyWorkspace<double>&,
                                                           std::vector<double>&) const;
-template std::complex<double> FrequencySystem::admittance(double, ScalarLdlt<std::complex<double>>&,
-                                                          std::vector<std::complex<double>>&) const;
-template void FrequencySystem::form(double, ScalarLdlt<double>&, std::vector<double>&) const;
-template void FrequencySystem::form(double, ScalarLdlt<std::complex<double>>&,
-                                    std::vector<std::complex<double>>&) const;
+template std::complex<double> FrequencySystem::admittance(
+    double, FrequencyWorkspace<std::complex<double>>&, std::vector<std::complex<double>>&) const;
+template void FrequencySystem::solve(double, FrequencyWorkspace<double>&,
+                                     std::vector<double>&) const;
+template void FrequencySystem::solve(double, FrequencyWorkspace<std::complex<double>>&,
+                                     std::vector<std::complex<double>>&) const;
 template void FrequencySystem::toGlobal(std::vector<double>&) const;
 template void FrequencySystem::toGlobal(std::vector<std::complex<double>>&) const;
 template std::complex<double> FrequencySystem::charge(double, const std::vector<double>&) const;

@@ -22,6 +22,13 @@
 // normal electric displacement integrated over the electrode. The element
 // integrals are per radian (axisymmetric) or per unit depth (plane), so the
 // sum is multiplied by 2*pi or by the depth.
+//
+// Two storages, chosen as the other programs choose them (line 4 of
+// DATA1.TXT: 0 by size, 1 envelope, 2 sparse): the envelope path orders
+// the equations by reverse Cuthill-McKee and factorises A(w) in envelope
+// storage (ScalarLdlt); the sparse path keeps the initial DOF numbering,
+// assembles K, L and M straight into one sparse pattern and factorises by
+// the sparse LDL^T, the pattern ordered once (sparse_frequency_matrix.h).
 #include <array>
 #include <complex>
 #include <vector>
@@ -32,6 +39,7 @@
 #include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
 #include "fem/sweep/scalar_ldlt.h"
+#include "fem/sweep/sparse_frequency_matrix.h"
 #include "fem/sweep/sweep_request.h"
 
 namespace fem {
@@ -47,6 +55,13 @@ struct DrivenRows {
   std::vector<Entry> entries;
 };
 
+/// What one thread of a sweep factorises in, on either path.
+template <class T>
+struct FrequencyWorkspace {
+  ScalarLdlt<T> envelope;
+  SparseFrequencyMatrix::Workspace<T> sparse;
+};
+
 class FrequencySystem {
  public:
   /// Builds the system from the deck `input` (mesh not yet completed).
@@ -55,8 +70,14 @@ class FrequencySystem {
   /// no area with the potential.
   FrequencySystem(SolverInput input, Geometry geometry, const SweepRequest& request);
 
-  int equations() const { return K_.NEQNS; }
-  long long envelopeSize() const { return K_.ENVSZE(); }
+  int equations() const { return dofs_.NEQNS; }
+  bool sparsePath() const { return sparse_; }
+  /// Stored entries of the lower triangle of A(w): the envelope (without
+  /// the diagonal) or the sparse pattern (with it).
+  long long storedEntries() const;
+  /// Bytes one thread allocates for its matrix before any factor (the
+  /// sparse factor's own estimate is checked when it is analysed).
+  double workspaceBytes() const;
   bool lossy() const { return lossy_; }
   double drivingPotential() const { return V_; }
   const SolverInput& deck() const { return input_; }
@@ -64,10 +85,11 @@ class FrequencySystem {
   /// order of the highest eigenfrequency the mesh can represent.
   double meshFrequencyScale() const;
 
-  /// A(w) and its right-hand side into `a` and `rhs`. The real build
-  /// leaves out L (use it only when the system has no losses).
+  /// Solves A(w) x = b(w) at one frequency; x in global axes, equation
+  /// order. The real build leaves out L (use it only when the system has
+  /// no losses).
   template <class T>
-  void form(double omega, ScalarLdlt<T>& a, std::vector<T>& rhs) const;
+  void solve(double omega, FrequencyWorkspace<T>& work, std::vector<T>& x) const;
 
   /// The solution in equation order to global axes (local-frame supports
   /// turned back).
@@ -82,7 +104,8 @@ class FrequencySystem {
   /// Solves at one frequency and returns the admittance jwQ/V, siemens;
   /// `work` and `x` are reused from call to call (one pair per thread).
   template <class T>
-  std::complex<double> admittance(double omega, ScalarLdlt<T>& work, std::vector<T>& x) const;
+  std::complex<double> admittance(double omega, FrequencyWorkspace<T>& work,
+                                  std::vector<T>& x) const;
   /// The same with its own workspace, in complex arithmetic when the
   /// system has losses.
   std::complex<double> admittance(double omega) const;
@@ -93,17 +116,30 @@ class FrequencySystem {
   std::vector<std::array<std::complex<double>, 3>> nodalResponse(double omega) const;
 
  private:
+  template <class Matrix>
+  void build(const SweepRequest& request, Matrix& K, Matrix& L, Matrix& M);
+  void buildEnvelope(const Adjacency& nodeAdj, const SweepRequest& request);
+  void buildSparse(const Adjacency& nodeAdj, const SweepRequest& request);
+  /// A(w) into `a` (envelope path); b(w) into `rhs`.
+  template <class T>
+  void formEnvelope(double omega, ScalarLdlt<T>& a) const;
+  template <class T>
+  void formRhs(double omega, std::vector<T>& rhs) const;
+
   SolverInput input_;
   Geometry geometry_;
   double depth_ = 1.0;
   bool lossy_ = false;
+  bool sparse_ = false;
   double V_ = 0.0;
-  EnvelopeMatrix K_, L_, M_;  ///< after the conditions, on one envelope
+  double frequencyScale_ = 0.0;
+  EnvelopeMatrix K_, L_, M_;  ///< envelope path: after the conditions, on one envelope
+  SparseFrequencyMatrix A_;   ///< sparse path
   std::vector<double> rK_, rL_, rM_;
   std::vector<RotatedSupport> rotated_;
   DrivenRows driven_;
   DofNumbering dofs_;
-  std::vector<int> INVP_;
+  std::vector<int> INVP_;  ///< equation of each DOF (the identity on the sparse path)
 };
 
 }  // namespace fem

@@ -68,10 +68,20 @@ double capacitance(const ImpedancePoint& p) {
 template <class T>
 void sweepRange(const FrequencySystem& system, const std::vector<double>& f,
                 std::vector<ImpedancePoint>& out, std::atomic<std::size_t>& next) {
-  ScalarLdlt<T> work;
+  FrequencyWorkspace<T> work;
   std::vector<T> x;
   for (std::size_t i = next++; i < f.size(); i = next++)
     out[i] = {f[i], system.admittance(2.0 * std::numbers::pi * f[i], work, x)};
+}
+
+/// Threads for the frequencies. The sequential sparse library keeps state
+/// shared between its instances (two factorisations at once in one
+/// process fail), so on the sparse path the frequencies run one after
+/// another and the BLAS library takes the cores instead.
+int frequencyThreads(const FrequencySystem& system) {
+  if (!system.sparsePath()) return sweepThreads();
+  applySolverThreads();
+  return 1;
 }
 
 void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& report) {
@@ -86,23 +96,23 @@ void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& re
                          " materials");
   const FrequencySystem system(deck, geometry, request);
   report.equations = system.equations();
-  report.envelopeSize = system.envelopeSize();
+  report.storedEntries = system.storedEntries();
+  report.sparse = system.sparsePath();
   report.setupSeconds = secondsSince(clock);
   if (request.responseHz > 0.0) {
     writeResponse(folder, system, request.responseHz);
     return;
   }
 
-  report.threads = sweepThreads();
+  report.threads = frequencyThreads(system);
   // One complex (or real) matrix per thread: no more threads than the
   // memory holds matrices.
-  const double perThread =
-      (system.lossy() ? 16.0 : 8.0) * static_cast<double>(system.envelopeSize() + 1);
+  const double perThread = system.workspaceBytes();
   if (const double available = availableMemoryBytes(); available > 0)
     report.threads =
         std::max(1, std::min(report.threads, static_cast<int>(available / perThread / 1.25)));
-  checkMemoryFits(perThread,
-                  "для матрицы системы из " + std::to_string(system.envelopeSize()) + " элементов");
+  checkMemoryFits(perThread, "для матрицы системы из " + std::to_string(system.storedEntries()) +
+                                 " элементов");
   const std::vector<ImpedancePoint> curve =
       sweepAdmittance(system, request.frequencies(), report.threads);
   report.sweepSeconds = secondsSince(clock);
@@ -139,6 +149,7 @@ std::vector<ImpedancePoint> sweepAdmittance(const FrequencySystem& system,
       sweepRange<double>(system, f, out, next);
   };
   threads = std::max(1, std::min<int>(threads, static_cast<int>(f.size())));
+  if (system.sparsePath()) threads = 1;  // see frequencyThreads
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

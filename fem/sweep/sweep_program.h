@@ -4,8 +4,10 @@
 //  2. build the frequency system once (ordering, assembly of K, M and the
 //     loss part, boundary conditions);
 //  3. per frequency form A(w), factorise and solve, and take the driven
-//     electrode's charge: Y = jwQ/V (frequencies shared among threads, each
-//     with its own matrix; the result does not depend on their number);
+//     electrode's charge: Y = jwQ/V (envelope path: frequencies shared
+//     among threads, each with its own matrix, the result independent of
+//     their number; sparse path: one frequency after another, the BLAS
+//     library on the cores);
 //  4. bracket the maxima of |Y|, refine them with the eigenfrequency code
 //     (short-circuited electrode) and pair each with its antiresonance
 //     (open electrode), keeping the pairs of modes with a charge;
@@ -26,7 +28,8 @@ namespace fem {
 /// Sizes and seconds of one run, for benchmarks.
 struct SweepReport {
   int equations = 0;
-  long long envelopeSize = 0;
+  long long storedEntries = 0;  ///< of A(w): the envelope, or the sparse pattern
+  bool sparse = false;          ///< the sparse path
   int threads = 1;
   double setupSeconds = 0.0, sweepSeconds = 0.0, resonanceSeconds = 0.0;
 };
@@ -37,7 +40,8 @@ int sweepThreads();
 
 class FrequencySystem;
 
-/// Y at every frequency of `f`, computed by `threads` threads.
+/// Y at every frequency of `f`, computed by `threads` threads (one on the
+/// sparse path, whose library cannot run two factorisations at once).
 std::vector<ImpedancePoint> sweepAdmittance(const FrequencySystem& system,
                                             const std::vector<double>& f, int threads);
 

@@ -101,6 +101,38 @@ TEST(BatchSweep, PlaneStressBarFollowsTheLengthModeRelations) {
   EXPECT_LT(capacitance[0][1], 1.16e-8 * perPermittivity);
 }
 
+// --solver: the factorisation path reaches the sweep's parameter file and
+// DATA1.TXT of the run, and both paths give the same curve (to the ten
+// digits of the table) and the same resonance pair.
+TEST(BatchSweep, BothFactorisationPathsGiveTheSameCurve) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisfreq.slv", "solvers/freq_axis");
+  const ProgramFolder folder(kDist);
+  const auto sparse =
+      folder.batch({"examples/disc.sdo", "--task", kSweepAxis, "--solver", "sparse", "--workdir",
+                    "ws", "--out", "rs", "--sweep", "60000:200000:21", "--qm", "200"});
+  const auto envelope =
+      folder.batch({"examples/disc.sdo", "--task", kSweepAxis, "--solver", "envelope", "--out",
+                    "re", "--sweep", "60000:200000:21", "--qm", "200"});
+  ASSERT_EQ(sparse.exitCode, 0) << sparse.err;
+  ASSERT_EQ(envelope.exitCode, 0) << envelope.err;
+  const std::string data1 = readText(folder.path() / "ws" / "DATA1.TXT");
+  EXPECT_NE(data1.find("\r\n2\r\n"), std::string::npos) << data1;
+  const auto a = readCsv(folder.path() / "re" / "disc_impedance.csv");
+  const auto b = readCsv(folder.path() / "rs" / "disc_impedance.csv");
+  ASSERT_EQ(a.size(), 21u);
+  ASSERT_EQ(b.size(), a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::complex<double> ya(a[i][1], a[i][2]), yb(b[i][1], b[i][2]);
+    EXPECT_LT(std::abs(ya - yb), 2e-9 * std::abs(ya)) << a[i][0];
+  }
+  const auto pa = readCsv(folder.path() / "re" / "disc_resonances.csv");
+  const auto pb = readCsv(folder.path() / "rs" / "disc_resonances.csv");
+  ASSERT_FALSE(pa.empty());
+  ASSERT_EQ(pa.size(), pb.size());
+  EXPECT_NEAR(pb[0][0] / pa[0][0], 1.0, 1e-9);
+  EXPECT_NEAR(pb[0][1] / pa[0][1], 1.0, 1e-9);
+}
+
 struct OptionCase {
   const char* name;
   std::vector<std::string> options;

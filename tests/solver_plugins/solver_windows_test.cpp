@@ -359,6 +359,7 @@ TEST_F(Windows, SweepOptionsReadWriteAndRefuse) {
     EXPECT_EQ(child<QLineEdit>(window, "QualityFactor")->text(), "80");
     EXPECT_EQ(child<QLineEdit>(window, "LossTangent")->text(), "0.01");
     EXPECT_EQ(child<QLineEdit>(window, "Depth")->text(), "0.002");
+    EXPECT_EQ(child<QComboBox>(window, "Method")->currentIndex(), 0);  // no line 11: by size
     radio(window, QStringLiteral("Логарифмический"))->click();
     child<QLineEdit>(window, "EndFrequency")->setText("1000");  // below the start
     clickOk(window);
@@ -366,12 +367,19 @@ TEST_F(Windows, SweepOptionsReadWriteAndRefuse) {
     EXPECT_NE(messages.entries[0].text.find("конечная частота"), std::string::npos);
     child<QLineEdit>(window, "EndFrequency")->setText("1e6");
     child<QLineEdit>(window, "Depth")->setText("0.5");
+    child<QComboBox>(window, "Method")->setCurrentIndex(2);
     clickOk(window);
   }
   EXPECT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(readFile(dir / "plane_sweep.ini"),
             lines({"1", "4", " 2.00000000000000E+03", " 1.00000000000000E+06", "120", "1",
-                   " 8.00000000000000E+01", " 1.00000000000000E-02", " 5.00000000000000E-01", Z}));
+                   " 8.00000000000000E+01", " 1.00000000000000E-02", " 5.00000000000000E-01", Z,
+                   "2"}));
+  {
+    solver_plugins::TSweepOptions again(true, dir.path());
+    again.show();
+    EXPECT_EQ(child<QComboBox>(again, "Method")->currentIndex(), 2);
+  }
   // The axisymmetric window has no variant and no depth.
   solver_plugins::TSweepOptions axis(false, dir.path());
   EXPECT_EQ(axis.findChild<QLineEdit*>("Depth"), nullptr);
