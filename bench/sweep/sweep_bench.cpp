@@ -1,36 +1,56 @@
-// Benchmark of the frequency-response sweep on an axisymmetric PZT-4 disc
-// (radius 10 mm, thickness 1 mm, electrodes on both faces): the set-up done
-// once (ordering, assembly of K, M and the loss part, conditions), the time
-// per frequency of the sweep against one factorisation and solution of the
-// same complex system, against the real factorisation and solution of one
-// harmonic run of the same deck, and the sweep on one thread against all
-// threads (the admittances must be identical).
+// Benchmark of the frequency-response sweep on axisymmetric PZT-4 discs
+// (radius 10 mm, thickness 1 mm, electrodes on both faces, Qm 100,
+// tan(delta) 0.01) of increasing size, on both factorisation paths:
+//  - envelope, frequencies shared among threads (one thread, every core);
+//  - sparse, frequencies one after another, the BLAS library on one
+//    thread and on every core;
+// per size and path the set-up (ordering, assembly of K, M and the loss
+// part, conditions), the time per frequency, the whole sweep, the peak
+// memory, and the largest difference of the admittances from the envelope
+// path's. A last part compares one sweep frequency with one real
+// factorisation of the harmonic program on the same deck.
 //
-//   sweep_bench [cells across the thickness (default 13: about 20,000
-//                equations)] [points (default 200)]
+// Each run happens in a child process, so that its peak resident size is
+// its own. Usage:
+//   sweep_bench [largest number of equations (default 130000)]
+//               [points of each sweep (default 8)]
+//               [largest for the envelope path (default 400000)]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fem/harmonic_run.h"
 #include "fem/rectangle_deck.h"
+#include "fem/solver_method.h"
+#include "fem/sparse_factorisation.h"
 #include "fem/sweep/frequency_system.h"
-#include "fem/sweep/resonances.h"
 #include "fem/sweep/sweep_program.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-fem::SolverInput discDeck(int ny) {
+extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+
+fem::SolverInput discDeck(int ny, int method) {
   fem::RectangleSpec disc;
   disc.width = 0.01;
   disc.height = 0.001;
@@ -38,103 +58,158 @@ fem::SolverInput discDeck(int ny) {
   disc.ny = ny;
   fem::SolverInput deck = fem::rectangleDeck(disc, fem::pzt4());
   deck.KENV = 3;
+  deck.METHOD = method;
   deck.conditions.edges[0].prescribed[2] = 1;  // bottom at 0 V
   deck.conditions.edges[2].prescribed[2] = 1;  // top driven at 1 V
   deck.conditions.edges[2].values[4] = deck.conditions.edges[2].values[5] = 1.0;
   return deck;
 }
 
-/// Seconds of the harmonic program's factorisation and solution of the
-/// same deck at `fHz` (real LDLT; method 1 envelope, 2 sparse).
-double harmonicSolveSeconds(const fem::SolverInput& deck, double fHz, int method) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("torvis_sweep_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  fem::SolverInput d = deck;
-  d.OMEGA = 2 * std::numbers::pi * fHz;
-  d.METHOD = method;
-  fem::writeSolverInput(folder, d);
-  fem::PhaseTimes times;
-  std::ostringstream err;
-  fem::HarmonicOptions options;
-  options.geometry = fem::Geometry::Axisymmetric;
-  fem::runHarmonic(folder, options, err, &times);
-  std::filesystem::remove_all(folder);
-  return times.factorisation + times.solution;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int ny = argc > 1 ? std::atoi(argv[1]) : 13;
-  const int points = argc > 2 ? std::atoi(argv[2]) : 200;
-  const fem::SolverInput deck = discDeck(ny);
+fem::SweepRequest lossyRequest(int points) {
   fem::SweepRequest request;
   request.fStart = 50e3;
   request.fEnd = 400e3;
   request.points = points;
   request.Qm = 100;
   request.tanDelta = 0.01;
+  return request;
+}
 
-  auto t = Clock::now();
-  const fem::FrequencySystem system(deck, fem::Geometry::Axisymmetric, request);
-  const double setup = since(t);
-  std::printf("disc %d x %d cells: %d equations, envelope %lld entries\n", 10 * ny, ny,
-              system.equations(), system.storedEntries());
-  std::printf("set-up once (order, assemble K, M, L, conditions): %.3f s\n", setup);
+struct Path {
+  const char* name;
+  int method;
+  bool allCores;  ///< frequency threads (envelope) or BLAS threads (sparse)
+};
 
-  // One complex factorisation and solution, from a fresh workspace.
-  t = Clock::now();
-  fem::FrequencyWorkspace<std::complex<double>> work;
-  std::vector<std::complex<double>> x;
-  system.admittance(2 * std::numbers::pi * 100e3, work, x);
-  const double single = since(t);
-  const double harmonic = harmonicSolveSeconds(deck, 100e3, 1);
-  const double sparse = harmonicSolveSeconds(deck, 100e3, 2);
-  std::printf("one frequency, complex LDLT factorisation and solution: %.3f s\n", single);
-  std::printf(
-      "one harmonic run's real factorisation and solution: envelope %.3f s, sparse %.3f s\n",
-      harmonic, sparse);
+/// One sweep in a child process; prints its row and returns the
+/// admittances (empty when the run failed).
+std::vector<std::complex<double>> runPath(int ny, const Path& path, int points, int cores) {
+  const fs::path file =
+      fs::temp_directory_path() / ("torvis_sweep_bench_" + std::to_string(getpid()) + ".txt");
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int threads = path.allCores ? cores : 1;
+    if (openblas_set_num_threads) openblas_set_num_threads(path.method == 2 ? threads : 1);
+    const fem::SweepRequest request = lossyRequest(points);
+    auto t = Clock::now();
+    const fem::FrequencySystem system(discDeck(ny, path.method), fem::Geometry::Axisymmetric,
+                                      request);
+    const double setup = since(t);
+    t = Clock::now();
+    const auto curve = fem::sweepAdmittance(system, request.frequencies(), threads);
+    const double sweep = since(t);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%8d %12lld  %-9s %3d | %7.3f %8.4f %8.3f | %8.1f", system.equations(),
+                system.storedEntries(), path.name, threads, setup, sweep / points, setup + sweep,
+                usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+    std::ofstream out(file);
+    out.precision(17);
+    for (const auto& p : curve) out << p.Y.real() << " " << p.Y.imag() << "\n";
+    out.close();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::vector<std::complex<double>> y;
+  std::ifstream in(file);
+  for (double re, im; in >> re >> im;) y.emplace_back(re, im);
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (y.empty()) std::printf("  FAILED");
+  return y;
+}
 
-  const std::vector<double> f = request.frequencies();
-  t = Clock::now();
-  const auto one = fem::sweepAdmittance(system, f, 1);
-  const double sweep1 = since(t);
-  const int threads = std::max(2, fem::sweepThreads());
-  t = Clock::now();
-  const auto many = fem::sweepAdmittance(system, f, threads);
-  const double sweepN = since(t);
-  bool identical = true;
-  for (std::size_t i = 0; i < f.size(); ++i) identical = identical && one[i].Y == many[i].Y;
+double largestDifference(const std::vector<std::complex<double>>& a,
+                         const std::vector<std::complex<double>>& b) {
+  if (a.size() != b.size() || a.empty()) return NAN;
+  double worst = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    worst = std::max(worst, std::abs(a[i] - b[i]) / std::abs(a[i]));
+  return worst;
+}
+
+void comparePaths(long largest, long envelopeLargest, int points) {
+  const int cores = fem::solverThreads();
   std::printf(
-      "sweep of %d points, 1 thread:  %.3f s, %.4f s per frequency = %.2f x one "
-      "complex solve, %.2f x one real harmonic solve\n",
-      points, sweep1, sweep1 / points, sweep1 / points / single, sweep1 / points / harmonic);
-  // Undamped: the real build of the same factorisation.
-  fem::SweepRequest undamped = request;
-  undamped.Qm = 0;
-  undamped.tanDelta = 0;
-  undamped.points = std::max(points / 5, 2);
-  const fem::FrequencySystem real(deck, fem::Geometry::Axisymmetric, undamped);
-  t = Clock::now();
-  fem::sweepAdmittance(real, undamped.frequencies(), 1);
-  const double perReal = since(t) / undamped.points;
-  std::printf(
-      "undamped sweep (real LDLT), 1 thread: %.4f s per frequency = %.2f x one real harmonic "
-      "solve (envelope)\n",
-      perReal, perReal / harmonic);
-  std::printf(
-      "sweep of %d points, %d threads: %.3f s = %.0f %% of the one-thread time; "
-      "admittances %s\n",
-      points, threads, sweepN, 100 * sweepN / sweep1, identical ? "identical" : "DIFFERENT");
-  // The resonances: brackets on the curve, refined by the eigenfrequency
-  // code with the electrode short- and open-circuited.
-  t = Clock::now();
-  std::ostringstream console;
-  const auto pairs = fem::significantPairs(fem::refineResonances(
-      deck, fem::Geometry::Axisymmetric, 1.0, fem::bracketExtrema(one), console));
-  std::printf("resonances refined: %zu pairs in %.3f s", pairs.size(), since(t));
-  for (const auto& p : pairs) std::printf("; fr %.1f Hz, fa %.1f Hz", p.fr, p.fa);
-  std::printf("\n");
-  return identical ? 0 : 1;
+      "Both paths, axisymmetric PZT-4 disc 10:1, %d frequencies 50..400 kHz, Qm 100, "
+      "tan(delta) 0.01 (complex factorisations)\n"
+      "   NEQNS  stored entr.  path      thr |  set-up  per freq    total |  peak MB  "
+      "max |dY|/|Y| against the envelope path\n",
+      points);
+  const Path paths[] = {{"envelope", 1, false},
+                        {"envelope", 1, true},
+                        {"sparse", 2, false},
+                        {"sparse", 2, true}};
+  for (int ny : {13, 20, 28, 40, 45, 56, 80}) {
+    const long neqns = 3L * (20L * ny + 1) * (2L * ny + 1);
+    if (neqns > largest) break;
+    std::vector<std::complex<double>> reference;
+    for (const Path& path : paths) {
+      if (path.method == 1 && neqns > envelopeLargest) continue;
+      if (path.allCores && cores == 1) continue;
+      const auto y = runPath(ny, path, points, cores);
+      if (path.method == 1 && reference.empty()) reference = y;
+      if (path.method == 2 && !reference.empty())
+        std::printf("  %.1e", largestDifference(reference, y));
+      std::printf("\n");
+    }
+  }
+}
+
+/// Seconds of the harmonic program's factorisation and solution of the
+/// same deck at `fHz` (real LDLT; method 1 envelope, 2 sparse).
+double harmonicSolveSeconds(int ny, double fHz, int method) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("torvis_sweep_bench_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fem::SolverInput d = discDeck(ny, method);
+  d.OMEGA = 2 * std::numbers::pi * fHz;
+  fem::writeSolverInput(folder, d);
+  fem::PhaseTimes times;
+  std::ostringstream err;
+  fem::HarmonicOptions options;
+  options.geometry = fem::Geometry::Axisymmetric;
+  fem::runHarmonic(folder, options, err, &times);
+  fs::remove_all(folder);
+  return times.factorisation + times.solution;
+}
+
+/// One sweep frequency against one harmonic run's factorisation, both
+/// paths, one thread.
+void compareWithHarmonic(int ny) {
+  if (openblas_set_num_threads) openblas_set_num_threads(1);
+  std::printf("\nOne frequency of %d x %d cells against the harmonic program, one thread\n",
+              10 * ny, ny);
+  for (int method : {1, 2}) {
+    const fem::FrequencySystem system(discDeck(ny, method), fem::Geometry::Axisymmetric,
+                                      lossyRequest(2));
+    fem::FrequencyWorkspace<std::complex<double>> work;
+    std::vector<std::complex<double>> x;
+    const double w = 2 * std::numbers::pi * 100e3;
+    auto t = Clock::now();
+    system.admittance(w, work, x);
+    const double first = since(t);
+    t = Clock::now();
+    system.admittance(w * 1.01, work, x);
+    const double next = since(t);
+    std::printf(
+        "%-8s complex: first frequency %.3f s (with the ordering), next %.3f s; harmonic real "
+        "factorisation and solution %.3f s\n",
+        method == 1 ? "envelope" : "sparse", first, next,
+        harmonicSolveSeconds(ny, 100e3, method));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long largest = argc > 1 ? std::atol(argv[1]) : 130000;
+  const int points = argc > 2 ? std::max(2, std::atoi(argv[2])) : 8;
+  const long envelopeLargest = argc > 3 ? std::atol(argv[3]) : 400000;
+  comparePaths(largest, envelopeLargest, points);
+  compareWithHarmonic(13);
+  return 0;
 }
