@@ -8,11 +8,10 @@
 
 #include "exchange/deck_lines.h"
 #include "exchange/fixed_reader.h"
+#include "exchange/line_file.h"
 
 namespace exchange {
 namespace {
-
-constexpr int kMaxCount = 99999;
 
 std::string num(int value) {
   return std::to_string(value);
@@ -103,9 +102,11 @@ void readTriangles(const std::filesystem::path& folder, Mesh& mesh) {
 void readMaterials(const std::filesystem::path& folder, SolverInput& input) {
   Mesh& mesh = input.mesh;
   int nmat = 0;
+  bool wide = false;  // DATA15.TXT takes the form of DATA14.TXT's count line
   {
     FixedReader in(folder, "DATA14.TXT");
     nmat = in.readCount("material count");
+    wide = in.wide();
     if (nmat == 0) in.fail("no materials");
     input.materials.resize(nmat);
     for (int m = 0; m < nmat; ++m) {
@@ -118,7 +119,8 @@ void readMaterials(const std::filesystem::path& folder, SolverInput& input) {
     FixedReader in(folder, "DATA15.TXT");
     mesh.EMAT.resize(mesh.NELEM);
     for (int t = 0; t < mesh.NELEM; ++t) {
-      const int m = in.readIntegers(1, "material of triangle " + num(t + 1) + " (I5)")[0];
+      const int m = in.readIntegers(1, "material of triangle " + num(t + 1) + " (I5)",
+                                    wide ? kWideField : 5)[0];
       if (m < 1 || m > nmat)
         in.fail("triangle " + num(t + 1) + " has material " + num(m) +
                 ", but DATA14.TXT describes materials 1.." + num(nmat));
@@ -255,95 +257,152 @@ SolverInput readSolverInput(const std::filesystem::path& folder) {
   return input;
 }
 
-void writeSolverInput(const std::filesystem::path& folder, const SolverInput& input) {
-  const char* nl = kLineEnd;
-  const Mesh& mesh = input.mesh;
-  auto i5 = [](int v) { return formatIWide(v, 5); };
-  std::string text;
+namespace {
 
-  text = i5(input.KPLANE) + nl + i5(input.KENV) + nl + formatR(input.OMEGA) + nl;
-  if (input.METHOD != 0) text += i5(input.METHOD) + nl;
-  writeTextFile(folder, "DATA1.TXT", text);
+template <class Real>
+void writeMeshFiles(const std::filesystem::path& folder, const SolverInputOf<Real>& input,
+                    const DeckLayout& layout) {
+  const MeshOf<Real>& mesh = input.mesh;
+  const bool wide = isWideMesh(mesh.NCORN, mesh.NEDGE, mesh.NELEM,
+                               static_cast<long long>(input.conditions.edges.size()));
+  LineFile nodes(folder, "data11.txt");
+  nodes.writeLine(countLine(mesh.NCORN, wide, layout.nodeCountI5));
+  for (int n = 0; n < mesh.NCORN; ++n)
+    nodes.line([&] { return coordinateLine(mesh.x(n), mesh.y(n)); });
+  nodes.close();
 
-  // A model past 99,999 nodes, edges or triangles writes the mesh files in
-  // the wide form: count lines and integer fields ten columns wide.
-  const bool wide = isWideMesh(mesh.NCORN, mesh.NEDGE, mesh.NELEM);
-  text = meshCountLine(mesh.NCORN, wide) + nl;
-  for (int n = 0; n < mesh.NCORN; ++n) text += coordinateLine(mesh.x(n), mesh.y(n)) + nl;
-  writeTextFile(folder, "data11.txt", text);
+  LineFile edges(folder, "data12.txt");
+  edges.writeLine(countLine(mesh.NEDGE, wide));
+  for (const auto& e : mesh.EDGE) edges.writeLine(meshFieldsLine({e[0] + 1, e[1] + 1, 0, e[3] + 1}, wide));
+  edges.close();
 
-  text = meshCountLine(mesh.NEDGE, wide) + nl;
-  for (const auto& e : mesh.EDGE)
-    text += meshFieldsLine({e[0] + 1, e[1] + 1, 0, e[3] + 1}, wide) + nl;
-  writeTextFile(folder, "data12.txt", text);
-
-  text = meshCountLine(mesh.NELEM, wide) + nl;
-  for (const auto& t : mesh.ELEM) {
-    int flag = 0;
-    for (int k = 0; k < 3; ++k) flag = flag || mesh.EDGE[t[k]][3] >= 0;
-    text += meshFieldsLine({t[0] + 1, t[1] + 1, t[2] + 1, flag}, wide) + nl;
-  }
-  writeTextFile(folder, "data13.txt", text);
-
-  text = i5(static_cast<int>(input.materials.size())) + nl;
-  for (const auto& m : input.materials) {
-    text += dofKindsLine(m.MFLAG) + nl;
-  }
-  writeTextFile(folder, "DATA14.TXT", text);
-
-  text.clear();
-  for (int m : mesh.EMAT) text += i5(m + 1) + nl;
-  writeTextFile(folder, "DATA15.TXT", text);
-
-  text.clear();
-  for (const auto& m : input.materials) text += formatR(m.angle) + nl;
-  writeTextFile(folder, "DATA16.TXT", text);
-
-  text.clear();
-  auto row = [&](const double* values, int count) {
-    long double wide[6] = {};
-    std::copy(values, values + count, wide);
-    text += matrixRowLine(wide, count) + nl;
+  // The boundary flag: a side names a mesh edge that lies on a boundary
+  // record (a side naming no mesh edge does not).
+  auto onBoundary = [&](int edge) {
+    return edge >= 0 && edge < mesh.NEDGE && mesh.EDGE[edge][3] != -1;
   };
-  for (const auto& m : input.materials) {
-    text += formatR(m.density) + nl;
+  LineFile triangles(folder, "data13.txt");
+  triangles.writeLine(countLine(mesh.NELEM, wide));
+  for (const auto& t : mesh.ELEM) {
+    const bool flag = onBoundary(t[0]) || onBoundary(t[1]) || onBoundary(t[2]);
+    triangles.writeLine(meshFieldsLine({t[0] + 1, t[1] + 1, t[2] + 1, flag ? 1 : 0}, wide));
+  }
+  triangles.close();
+}
+
+template <class Real>
+void writeMaterialFiles(const std::filesystem::path& folder, const SolverInputOf<Real>& input) {
+  const auto& materials = input.materials;
+  const auto& emat = input.mesh.EMAT;
+  // DATA15.TXT has no count line: the count line of DATA14.TXT gives the
+  // width of both files' integer fields.
+  long long largest = static_cast<long long>(materials.size());
+  for (int m : emat) largest = std::max<long long>(largest, m + 1);
+  const bool wide = needsWideForm(largest);
+
+  LineFile kinds(folder, "DATA14.TXT");
+  kinds.writeLine(countLine(static_cast<long long>(materials.size()), wide, true));
+  for (const auto& m : materials) kinds.writeLine(dofKindsLine(m.MFLAG));
+  kinds.close();
+
+  LineFile ofTriangles(folder, "DATA15.TXT");
+  for (int m : emat) ofTriangles.writeLine(integerField(m + 1, wide));
+  ofTriangles.close();
+
+  LineFile angles(folder, "DATA16.TXT");
+  for (const auto& m : materials) angles.line([&] { return formatR(m.angle); });
+  angles.close();
+
+  LineFile constants(folder, "CC.TXT");
+  auto row = [&](const Real* values, int count) {
+    long double exact[6] = {};
+    std::copy(values, values + count, exact);
+    constants.line([&] { return matrixRowLine(exact, count); });
+  };
+  for (const auto& m : materials) {
+    constants.line([&] { return formatR(m.density); });
     for (int r = 0; r < 6; ++r) row(m.C[r], 6);
     for (int r = 0; r < 3; ++r) row(m.e[r], 6);
     for (int r = 0; r < 3; ++r) row(m.eps[r], 3);
   }
-  writeTextFile(folder, "CC.TXT", text);
+  constants.close();
+}
 
-  const auto& nodes = input.conditions.nodes;
-  text.clear();
+template <class Real>
+void writeNodeConditionFiles(const std::filesystem::path& folder,
+                             const std::vector<NodeRecordOf<Real>>& nodes) {
+  LineFile values(folder, "GRVF.TXT");
   for (const auto& p : nodes)
-    text += nodeValuesLine({p.disp[0], p.disp[1], p.force[0], p.force[1], p.c, p.s}) + nl;
-  if (nodes.empty()) text = nl;
-  writeTextFile(folder, "GRVF.TXT", text);
+    values.line([&] {
+      return nodeValuesLine({p.disp[0], p.disp[1], p.force[0], p.force[1], p.c, p.s});
+    });
+  if (nodes.empty()) values.writeLine("");
+  values.close();
 
-  text = i5(static_cast<int>(nodes.size())) + nl;
-  if (nodes.empty()) text += std::string(nl) + nl;
-  for (const auto& p : nodes)
-    text += nodeConditionLine(
-                p.node + 1, {p.dispKind[0], p.dispKind[1], p.forceKind[0], p.forceKind[1]}) +
-            nl;
-  writeTextFile(folder, "GRF.TXT", text);
-
-  const auto& edges = input.conditions.edges;
-  text = num(static_cast<int>(edges.size())) + nl;
-  for (const auto& o : edges)
-    text += edgeConditionLine({o.start + 1, o.end + 1, o.group, o.prescribed[0],
-                                         o.prescribed[1], o.prescribed[2], o.load[0], o.load[1],
-                                         o.load[2]}) +
-            nl;
-  writeTextFile(folder, "gr.txt", text);
-
-  text.clear();
-  for (const auto& o : edges) {
-    std::array<long double, 12> values{};
-    std::copy(std::begin(o.values), std::end(o.values), values.begin());
-    text += edgeValuesLine(values) + nl;
+  long long largest = static_cast<long long>(nodes.size());
+  for (const auto& p : nodes) largest = std::max<long long>(largest, p.node + 1);
+  const bool wide = needsWideForm(largest);
+  LineFile kinds(folder, "GRF.TXT");
+  kinds.writeLine(countLine(static_cast<long long>(nodes.size()), wide, true));
+  if (nodes.empty()) {
+    kinds.writeLine("");
+    kinds.writeLine("");
   }
-  writeTextFile(folder, "grusf.txt", text);
+  for (const auto& p : nodes)
+    kinds.writeLine(nodeConditionLine(
+        p.node + 1, {p.dispKind[0], p.dispKind[1], p.forceKind[0], p.forceKind[1]}, wide));
+  kinds.close();
+}
+
+template <class Real>
+void writeEdgeConditionFiles(const std::filesystem::path& folder,
+                             const std::vector<EdgeRecordOf<Real>>& edges) {
+  long long largest = static_cast<long long>(edges.size());
+  for (const auto& o : edges)
+    largest = std::max<long long>({largest, o.start + 1LL, o.end + 1LL, o.group + 0LL});
+  const bool wide = needsWideForm(largest);
+  LineFile kinds(folder, "gr.txt");
+  kinds.writeLine(countLine(static_cast<long long>(edges.size()), wide));
+  for (const auto& o : edges)
+    kinds.writeLine(edgeConditionLine({o.start + 1, o.end + 1, o.group, o.prescribed[0],
+                                       o.prescribed[1], o.prescribed[2], o.load[0], o.load[1],
+                                       o.load[2]},
+                                      wide));
+  kinds.close();
+
+  LineFile values(folder, "grusf.txt");
+  for (const auto& o : edges) {
+    std::array<long double, 12> exact{};
+    std::copy(o.values.begin(), o.values.end(), exact.begin());
+    values.line([&] { return edgeValuesLine(exact); });
+  }
+  values.close();
+}
+
+}  // namespace
+
+template <class Real>
+void writeDeckFiles(const std::filesystem::path& folder, const SolverInputOf<Real>& input,
+                    const DeckLayout& layout) {
+  writeMeshFiles(folder, input, layout);
+  writeMaterialFiles(folder, input);
+  writeNodeConditionFiles(folder, input.conditions.nodes);
+  writeEdgeConditionFiles(folder, input.conditions.edges);
+}
+
+template void writeDeckFiles(const std::filesystem::path&, const SolverInputOf<double>&,
+                             const DeckLayout&);
+template void writeDeckFiles(const std::filesystem::path&, const SolverInputOf<long double>&,
+                             const DeckLayout&);
+
+void writeSolverInput(const std::filesystem::path& folder, const SolverInput& input) {
+  LineFile task(folder, "DATA1.TXT");
+  task.writeLine(formatI5(input.KPLANE));
+  task.writeLine(formatI5(input.KENV));
+  task.line([&] { return formatR(input.OMEGA); });
+  if (input.METHOD != 0) task.writeLine(formatI5(input.METHOD));
+  task.close();
+  writeDeckFiles(folder, input);
 }
 
 }  // namespace exchange

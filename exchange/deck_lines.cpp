@@ -6,18 +6,27 @@
 
 namespace exchange {
 
-bool isWideMesh(long long nodes, long long meshEdges, long long elements) {
-  return std::max({nodes, meshEdges, elements}) > kFiveColumnLimit;
+bool needsWideForm(long long largest) {
+  return largest > kFiveColumnLimit;
 }
 
-std::string meshCountLine(long long count, bool wide, bool i5) {
+bool isWideMesh(long long nodes, long long meshEdges, long long elements,
+                long long boundaryRecords) {
+  return needsWideForm(std::max({nodes, meshEdges, elements, boundaryRecords}));
+}
+
+std::string countLine(long long count, bool wide, bool i5) {
   if (wide) return formatWide(count);
   return i5 ? formatI5(count) : formatN(count);
 }
 
+std::string integerField(long long value, bool wide) {
+  return wide ? formatWide(value) : formatI5(value);
+}
+
 std::string meshFieldsLine(const std::array<long long, 4>& fields, bool wide) {
   std::string line;
-  for (long long v : fields) line += wide ? formatWide(v) : formatI5(v);
+  for (long long v : fields) line += integerField(v, wide);
   return line;
 }
 
@@ -43,15 +52,15 @@ std::string nodeValuesLine(const std::array<long double, 6>& values) {
   return line;
 }
 
-std::string nodeConditionLine(long long node, const std::array<long long, 4>& kinds) {
-  std::string line = formatI5(node);
-  for (long long k : kinds) line += " " + formatI5(k);
+std::string nodeConditionLine(long long node, const std::array<long long, 4>& kinds, bool wide) {
+  std::string line = integerField(node, wide);
+  for (long long k : kinds) line += " " + integerField(k, wide);
   return line;
 }
 
-std::string edgeConditionLine(const std::array<long long, 9>& fields) {
+std::string edgeConditionLine(const std::array<long long, 9>& fields, bool wide) {
   std::string line;
-  for (long long v : fields) line += formatI5(v);
+  for (long long v : fields) line += integerField(v, wide);
   return line;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // The line layouts of the deck, the input files of one run written for the
-// solver programs. Both writers of the deck build every line here: the
-// plug-ins from the interactive model, the solver library from its own
-// tables (tests and benchmarks). Lines are returned without their line end
-// (CR LF). Reals are in the R form: a value without one throws
-// std::range_error (exchange/number_forms.h).
+// solver programs by the deck writer (exchange/deck.h). Lines are returned
+// without their line end (CR LF). Reals are in the R form: a value without
+// one throws std::range_error (exchange/number_forms.h).
 //
 //   data11.txt  count; per node "x y 0"
 //   data12.txt  count; per mesh edge start, end, 0, boundary mark
@@ -20,9 +18,18 @@
 //   gr.txt      N count; per boundary edge nine I5 fields
 //   grusf.txt   per boundary edge twelve reals and two zeros
 //
-// The mesh files take the wide form (count lines and integer fields of
-// kWideField columns) when a count of nodes, mesh edges or elements does not
-// fit five columns; smaller meshes keep the classic layout byte for byte.
+// A file that holds numbers of nodes, edges, elements or materials takes the
+// wide form (its count line and integer fields kWideField columns wide) when
+// a count or a number it holds does not fit five columns; smaller models keep
+// the classic layout byte for byte. The readers tell the form by the count
+// line: characters past column 5 mark the wide form.
+//   data11/12/13.txt  together, by the counts of nodes, mesh edges, elements
+//                     and boundary records (the boundary marks of data12.txt)
+//   DATA14/15.TXT     together, by the material count and the largest
+//                     material number; DATA15.TXT has no count line, the
+//                     count line of DATA14.TXT marks both
+//   GRF.TXT           by its count and the largest node number
+//   gr.txt            by its count and the largest vertex or electrode number
 #include <array>
 #include <string>
 
@@ -31,11 +38,17 @@ namespace exchange {
 /// The largest count a five-column field holds.
 inline constexpr long long kFiveColumnLimit = 99999;
 
-/// Whether a mesh of these counts is written in the wide form.
-bool isWideMesh(long long nodes, long long meshEdges, long long elements);
+/// Whether numbers up to `largest` need the wide form.
+bool needsWideForm(long long largest);
+/// Whether a mesh of these counts is written in the wide form; the boundary
+/// records are the geometry edges the mesh edges name.
+bool isWideMesh(long long nodes, long long meshEdges, long long elements,
+                long long boundaryRecords = 0);
 
-/// Count line of a mesh file: the wide form, or N (`i5` true: I5).
-std::string meshCountLine(long long count, bool wide, bool i5 = false);
+/// Count line of a deck file: the wide form, or N (`i5` true: I5).
+std::string countLine(long long count, bool wide, bool i5 = false);
+/// One integer field: I5, or the wide form.
+std::string integerField(long long value, bool wide);
 /// Four integer fields of a mesh file: I5 each, or the wide form.
 std::string meshFieldsLine(const std::array<long long, 4>& fields, bool wide);
 /// "x y 0" of data11.txt.
@@ -46,10 +59,12 @@ std::string dofKindsLine(const std::array<bool, 6>& flags);
 std::string matrixRowLine(const long double* values, int count);
 /// GRVF.TXT: prescribed Unx, Uty, forces Fnx, Fty, normal (cos, sin).
 std::string nodeValuesLine(const std::array<long double, 6>& values);
-/// GRF.TXT: the node number and its four condition kinds.
-std::string nodeConditionLine(long long node, const std::array<long long, 4>& kinds);
+/// GRF.TXT: the node number and its four condition kinds, each field after
+/// the first preceded by a blank.
+std::string nodeConditionLine(long long node, const std::array<long long, 4>& kinds,
+                              bool wide = false);
 /// gr.txt: start, end, electrode group and six condition fields.
-std::string edgeConditionLine(const std::array<long long, 9>& fields);
+std::string edgeConditionLine(const std::array<long long, 9>& fields, bool wide = false);
 /// grusf.txt: the twelve values at the edge's two ends and two zeros.
 std::string edgeValuesLine(const std::array<long double, 12>& values);
 

@@ -60,10 +60,10 @@ class FixedReader {
   /// is read whole, never cut to its first five columns).
   int readLineInteger(const std::string& what);
   /// Count line: one I5 integer that must lie in [0, maximum]. A count line
-  /// with characters past column 5 is the wide form of a model past 99,999
-  /// nodes, edges or elements: the count is the whole line (no 99,999
-  /// limit) and the file's integer fields are ten columns wide instead of
-  /// five (readIntegers with width 5 then reads 10).
+  /// with characters past column 5 is the wide form of a file whose numbers
+  /// do not fit five columns: the count is the whole line (no 99,999 limit)
+  /// and the file's integer fields are ten columns wide instead of five
+  /// (readIntegers with width 5 then reads 10).
   int readCount(const std::string& what, int maximum = 99999);
   /// Whether the count line was in the wide form.
   bool wide() const { return wide_; }

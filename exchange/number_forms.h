@@ -7,11 +7,11 @@
 // container):
 //   number_forms   the forms below, written and parsed;
 //   deck_tables    the deck's tables (mesh, materials, conditions);
-//   deck           reading the whole deck with every check, and writing it
-//                  from its tables;
+//   deck           reading the whole deck with every check, and the one
+//                  deck writer (the plug-ins fill its tables from the model);
 //   deck_lines     the line layouts of every deck file (DATA11..DATA16.TXT,
-//                  CC.TXT, GR*.TXT, GRF/GRVF.TXT), used by both writers (the
-//                  plug-ins write from the interactive model);
+//                  CC.TXT, GR*.TXT, GRF/GRVF.TXT);
+//   line_file      a deck file written line by line, failures naming it;
 //   fixed_reader   the fixed-column field reader the deck is read with, and
 //                  whole-file writing;
 //   result_files   readers of DEFORM.TXT, DEFORMF.TXT, DATA1000.TXT, the
@@ -23,7 +23,7 @@
 //   I5     right-aligned in five columns; a wider number takes the columns
 //          it needs (what the plug-ins write, and what the readers accept).
 //   wide   right-aligned in ten columns: count lines and integer fields of
-//          the mesh files of a model past 99,999 nodes, edges or elements.
+//          the deck files whose numbers do not fit five columns.
 //   N      integer without leading blanks.
 //   B5     0 or 1 right-aligned in five columns.
 //   L      " T" (value >= 1) or " F".

@@ -78,7 +78,8 @@ std::string triangleCopy(const Mesh& mesh) {
 }
 
 std::string kindCopy(const std::vector<MaterialInput>& materials) {
-  std::string text = formatI(static_cast<long long>(materials.size()), 5) + nl;
+  const long long count = static_cast<long long>(materials.size());
+  std::string text = copyField(count)(count) + nl;
   for (const auto& m : materials) {
     for (bool f : m.MFLAG) text += formatL(f);
     text += nl;
@@ -87,8 +88,11 @@ std::string kindCopy(const std::vector<MaterialInput>& materials) {
 }
 
 std::string triangleMaterialCopy(const Mesh& mesh) {
+  int largest = 0;
+  for (int m : mesh.EMAT) largest = std::max(largest, m + 1);
+  const auto f = copyField(largest);
   std::string text;
-  for (int m : mesh.EMAT) text += formatI(m + 1, 5) + nl;
+  for (int m : mesh.EMAT) text += f(m + 1) + nl;
   return text;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/deck_lines.h"
+#include "exchange/deck.h"
+#include "exchange/line_file.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
 #include "solver_plugins/fixed_format.h"
@@ -21,61 +22,12 @@ using model::Object_2D;
 using model::SubAreaPoint;
 using model::VertexRecord;
 
-/// The R form of a value written into file `name`; a value without one
-/// throws a range error that names the file.
-std::string realField(const std::string& name, long double value) {
-  try {
-    return formatR(value);
-  } catch (const std::range_error& e) {
-    throw std::range_error(name + ": " + e.what());
-  }
-}
-
 /// A count written into a file: Count-1 of a list, 0 for a list that has
 /// not even its placeholder (a model that was never meshed).
 template <class List>
 long long itemCount(const List& list) {
   return list.Count() > 0 ? list.Count() - 1 : 0;
 }
-
-/// One exchange file being written; every failure throws IoError naming it,
-/// and a value without an R form throws a range error naming it too.
-class ExchangeFile {
- public:
-  ExchangeFile(const fs::path& folder, const std::string& name) : name_(name) {
-    platform::removeCaseVariants(folder / name);
-    out_.open(folder / name, std::ios::binary | std::ios::trunc);
-    if (!out_) throw platform::IoError(name_, "cannot create the file");
-  }
-  ExchangeFile& operator<<(const std::string& text) {
-    out_ << text;
-    return *this;
-  }
-  std::string r(long double value) const { return realField(name_, value); }
-  /// One whole line built by `build` (a line layout of exchange/deck_lines.h);
-  /// a value without an R form throws a range error that names the file.
-  template <class Build>
-  void line(Build build) {
-    try {
-      out_ << build();
-    } catch (const std::range_error& e) {
-      throw std::range_error(name_ + ": " + e.what());
-    }
-    endLine();
-  }
-  void endLine() {
-    out_ << "\r\n";
-    if (!out_) throw platform::IoError(name_, "cannot write the file");
-  }
-  void close() {
-    out_.close();
-    if (!out_) throw platform::IoError(name_, "cannot write the file");
-  }
-
- private:
-  std::string name_;
-  std::ofstream out_;
-};
 
 // Records of empty slots (between a deletion and the compaction) are written
 // as all-zero records so that line k stays item k.
@@ -136,13 +88,10 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
   if (eigen) {
     // The configuration window of the eigenfrequency plug-ins keeps no
     // state: its initial values (variant 0 resp. 1, memory scheme 3) count.
-    ExchangeFile f(folder, "data1.txt");
-    f << formatI5(kind == SolverKind::AxisModes ? 1 : 0);
-    f.endLine();
-    f << formatI5(3);
-    f.endLine();
-    f << f.r(0);
-    f.endLine();
+    exchange::LineFile f(folder, "data1.txt");
+    f.writeLine(formatI5(kind == SolverKind::AxisModes ? 1 : 0));
+    f.writeLine(formatI5(3));
+    f.writeLine(formatR(0.0L));
     f.close();
     // The search parameters come from the options window; before the user
     // has ever pressed its OK there is no file, and the solver program would
@@ -161,8 +110,14 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
   std::vector<std::string> lines;
   if (kind == SolverKind::AxisStatic) {
     const AxisStaticParams p = readAxisStaticParams(folder).value_or(AxisStaticParams{1, 3});
-    lines = {formatN(p.variant), formatN(p.memoryScheme),
-             realField("DATA1.TXT", readSolverIni(folder).frequency)};
+    const long double frequency = readSolverIni(folder).frequency;
+    std::string omega;
+    try {
+      omega = formatR(frequency);
+    } catch (const std::range_error& e) {
+      throw std::range_error(std::string("DATA1.TXT: ") + e.what());
+    }
+    lines = {formatN(p.variant), formatN(p.memoryScheme), omega};
     if (p.method != 0) lines.push_back(formatN(p.method));
   } else if (kind == SolverKind::PlaneHarm) {
     // The window stores 0 (plane strain) or 1 (plane stress); the solver
@@ -184,204 +139,98 @@ void writeTaskParameters(SolverKind kind, const fs::path& folder) {
   writeLines(folder / "DATA1.TXT", lines);
 }
 
-/// A mesh past 99,999 nodes, mesh edges or elements: its three mesh files
-/// are written in the wide form. Smaller meshes keep the classic layout.
-bool wideMesh(const Object_2D& m) {
-  return exchange::isWideMesh(itemCount(m.Nodes), itemCount(m.MeshEdges), itemCount(m.Elements));
-}
-
-void writeNodes(const Object_2D& m, SolverKind kind, const fs::path& folder) {
-  ExchangeFile f(folder, "data11.txt");
-  f.line([&] {
-    return exchange::meshCountLine(itemCount(m.Nodes), wideMesh(m),
-                                   traitsOf(kind).eigenfrequencies);
-  });
+void fillMesh(const Object_2D& m, exchange::MeshOf<long double>& mesh) {
+  mesh.NCORN = mesh.NFULL = static_cast<int>(itemCount(m.Nodes));
+  mesh.COORD.reserve(3 * static_cast<std::size_t>(mesh.NCORN));
   for (int i = 1; i < m.Nodes.Count(); ++i) {
     const VertexRecord& v = recordAt(m.Nodes, i);
-    f.line([&] { return exchange::coordinateLine(v.X, v.Y); });
+    mesh.COORD.insert(mesh.COORD.end(), {v.X, v.Y, 0.0L});
   }
-  f.close();
-}
-
-void writeMeshEdges(const Object_2D& m, const fs::path& folder) {
-  ExchangeFile f(folder, "data12.txt");
-  const bool wide = wideMesh(m);
-  f.line([&] { return exchange::meshCountLine(itemCount(m.MeshEdges), wide); });
+  mesh.NEDGE = static_cast<int>(itemCount(m.MeshEdges));
+  mesh.EDGE.reserve(mesh.NEDGE);
   for (int i = 1; i < m.MeshEdges.Count(); ++i) {
     const EdgeRecord& e = recordAt(m.MeshEdges, i);
-    f.line([&] { return exchange::meshFieldsLine({e.Start, e.End, 0, e.Props.BoundaryMark}, wide); });
+    mesh.EDGE.push_back({e.Start - 1, e.End - 1, -1, e.Props.BoundaryMark - 1});
   }
-  f.close();
-}
-
-void writeElements(const Object_2D& m, const fs::path& folder) {
-  ExchangeFile f(folder, "data13.txt");
-  const bool wide = wideMesh(m);
-  f.line([&] { return exchange::meshCountLine(itemCount(m.Elements), wide); });
-  auto onBoundary = [&](int edge) {
-    const EdgeRecord* e = m.MeshEdges.get(edge);
-    return e != nullptr && e->Props.BoundaryMark != 0;
-  };
+  mesh.NELEM = static_cast<int>(itemCount(m.Elements));
+  mesh.ELEM.reserve(mesh.NELEM);
+  mesh.EMAT.reserve(mesh.NELEM);
   for (int i = 1; i < m.Elements.Count(); ++i) {
     const auto& el = recordAt(m.Elements, i);
-    const bool boundary = onBoundary(el.E1) || onBoundary(el.E2) || onBoundary(el.E3);
-    f.line([&] { return exchange::meshFieldsLine({el.E1, el.E2, el.E3, boundary ? 1 : 0}, wide); });
+    mesh.ELEM.push_back({el.E1 - 1, el.E2 - 1, el.E3 - 1, 0});
+    mesh.EMAT.push_back(el.Area - 1);
   }
-  f.close();
 }
 
-/// "DATA14.TXT": the active degrees of freedom of each material.
-void writeActiveDofs(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
-  ExchangeFile f(folder, "DATA14.TXT");
-  f << formatI5(static_cast<long long>(materials.size()));
-  f.endLine();
-  for (const SubAreaPoint* a : materials) {
-    f.line([&] {
-      return exchange::dofKindsLine({a->Ux >= 1, a->Uy >= 1, a->Uz >= 1, a->Phi >= 1, a->Psi >= 1,
-                                     a->Thau >= 1});
-    });
-  }
-  f.close();
+exchange::MaterialOf<long double> materialOf(const SubAreaPoint& a) {
+  exchange::MaterialOf<long double> mat;
+  mat.MFLAG = {a.Ux >= 1, a.Uy >= 1, a.Uz >= 1, a.Phi >= 1, a.Psi >= 1, a.Thau >= 1};
+  mat.angle = a.Angle;
+  const auto& record = a.Material;
+  mat.density = record.Density;
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) mat.C[r][c] = record.c(r, c);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 6; ++c) mat.e[r][c] = record.e(r, c);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) mat.eps[r][c] = record.eps(r, c);
+  return mat;
 }
 
-/// "DATA15.TXT": the material number of each element.
-void writeElementMaterials(const Object_2D& m, const fs::path& folder) {
-  ExchangeFile f(folder, "DATA15.TXT");
-  for (int i = 1; i < m.Elements.Count(); ++i) {
-    f << formatI5(recordAt(m.Elements, i).Area);
-    f.endLine();
+/// Point conditions: the vertices with a condition, in list order.
+void fillPointConditions(const Object_2D& m, std::vector<exchange::NodeRecordOf<long double>>& nodes) {
+  for (int i = 1; i < m.Vertices.Count(); ++i) {
+    const VertexRecord* v = m.Vertices.get(i);
+    if (!v || !hasPointCondition(*v)) continue;
+    const auto& p = v->Props;
+    exchange::NodeRecordOf<long double> rec;
+    rec.node = i - 1;
+    rec.dispKind = {p.UnxKind, p.UtyKind};
+    rec.forceKind = {p.FnxKind, p.FtyKind};
+    rec.disp = {p.Unx, p.Uty};
+    rec.force = {p.Fnx, p.Fty};
+    rec.c = p.NormalX;
+    rec.s = p.NormalY;
+    nodes.push_back(rec);
   }
-  f.close();
 }
 
-/// "DATA16.TXT": the angle of each material's axes.
+/// Edge conditions, one record per geometry edge; electrodes (PhiKind 2)
+/// are numbered 1, 2, ... in edge order.
+void fillEdgeConditions(const Object_2D& m, std::vector<exchange::EdgeRecordOf<long double>>& edges) {
+  int electrode = 0;
+  edges.reserve(itemCount(m.Edges));
+  for (int i = 1; i < m.Edges.Count(); ++i) {
+    const EdgeRecord& e = recordAt(m.Edges, i);
+    const auto& p = e.Props;
+    exchange::EdgeRecordOf<long double> rec;
+    rec.start = e.Start - 1;
+    rec.end = e.End - 1;
+    rec.group = p.PhiKind == 2 ? ++electrode : 0;
+    rec.prescribed = {p.Un ? 1 : 0, p.Ut ? 1 : 0, p.PhiKind};
+    rec.load = {p.SigmaNKind, p.SigmaTKind, p.Dn ? 1 : 0};
+    rec.values = {p.Un_s1,     p.Un_s2,     p.Ut_s1,     p.Ut_s2, p.Phi_s1, p.Phi_s2,
+                  p.SigmaN_s1, p.SigmaN_s2, p.SigmaT_s1, p.SigmaT_s2, p.Dn_s1, p.Dn_s2};
+    edges.push_back(rec);
+  }
+}
+
+/// The deck's tables filled from the model, with its long double values.
+exchange::ModelDeck deckOf(const Object_2D& m) {
+  exchange::ModelDeck deck;
+  fillMesh(m, deck.mesh);
+  for (const SubAreaPoint* a : materialsOf(m)) deck.materials.push_back(materialOf(*a));
+  fillPointConditions(m, deck.conditions.nodes);
+  fillEdgeConditions(m, deck.conditions.edges);
+  return deck;
+}
+
 /// "QLOSS.TXT" of the frequency-response members: per material its own
 /// mechanical loss factor 1/Qm (0: the run's Qm applies).
 void writeLossFactors(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
-  ExchangeFile f(folder, "QLOSS.TXT");
-  for (const SubAreaPoint* a : materials) {
-    f << f.r(a->Material.LossFactor);
-    f.endLine();
-  }
+  exchange::LineFile f(folder, "QLOSS.TXT");
+  for (const SubAreaPoint* a : materials) f.line([&] { return formatR(a->Material.LossFactor); });
   f.close();
-}
-
-void writeAngles(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
-  ExchangeFile f(folder, "DATA16.TXT");
-  for (const SubAreaPoint* a : materials) {
-    f << f.r(a->Angle);
-    f.endLine();
-  }
-  f.close();
-}
-
-/// One row of a material matrix: `columns` values, each followed by a blank.
-template <class Entry>
-void writeMatrixRow(ExchangeFile& f, int columns, Entry entry) {
-  long double row[6] = {};
-  for (int c = 0; c < columns; ++c) row[c] = entry(c);
-  f.line([&] { return exchange::matrixRowLine(row, columns); });
-}
-
-/// "CC.TXT": per material its density, then the rows of C (6 x 6), E (3 x 6)
-/// and Eps (3 x 3).
-void writeConstants(const std::vector<const SubAreaPoint*>& materials, const fs::path& folder) {
-  ExchangeFile f(folder, "CC.TXT");
-  for (const SubAreaPoint* a : materials) {
-    const auto& mat = a->Material;
-    f << f.r(mat.Density);
-    f.endLine();
-    for (int r = 0; r < 6; ++r) writeMatrixRow(f, 6, [&](int c) { return mat.c(r, c); });
-    for (int r = 0; r < 3; ++r) writeMatrixRow(f, 6, [&](int c) { return mat.e(r, c); });
-    for (int r = 0; r < 3; ++r) writeMatrixRow(f, 3, [&](int c) { return mat.eps(r, c); });
-  }
-  f.close();
-}
-
-void writeMaterials(const Object_2D& m, const fs::path& folder) {
-  const auto materials = materialsOf(m);
-  writeActiveDofs(materials, folder);
-  writeElementMaterials(m, folder);
-  writeAngles(materials, folder);
-  writeConstants(materials, folder);
-}
-
-void writePointConditions(const Object_2D& m, const fs::path& folder) {
-  std::vector<int> qualifying;
-  for (int i = 1; i < m.Vertices.Count(); ++i) {
-    const VertexRecord* v = m.Vertices.get(i);
-    if (v && hasPointCondition(*v)) qualifying.push_back(i);
-  }
-  {
-    ExchangeFile f(folder, "GRVF.TXT");
-    for (int i : qualifying) {
-      const auto& p = m.Vertices.get(i)->Props;
-      f.line([&] {
-        return exchange::nodeValuesLine({p.Unx, p.Uty, p.Fnx, p.Fty, p.NormalX, p.NormalY});
-      });
-    }
-    if (qualifying.empty()) f.endLine();
-    f.close();
-  }
-  ExchangeFile f(folder, "GRF.TXT");
-  f << formatI5(static_cast<long long>(qualifying.size()));
-  f.endLine();
-  if (qualifying.empty()) {
-    f.endLine();
-    f.endLine();
-  }
-  for (int i : qualifying) {
-    const auto& p = m.Vertices.get(i)->Props;
-    f.line([&] {
-      return exchange::nodeConditionLine(i, {p.UnxKind, p.UtyKind, p.FnxKind, p.FtyKind});
-    });
-  }
-  f.close();
-}
-
-void writeEdgeConditions(const Object_2D& m, const fs::path& folder) {
-  {
-    ExchangeFile f(folder, "gr.txt");
-    f << formatN(itemCount(m.Edges));
-    f.endLine();
-    int electrode = 0;
-    for (int i = 1; i < m.Edges.Count(); ++i) {
-      const EdgeRecord& e = recordAt(m.Edges, i);
-      const auto& p = e.Props;
-      const int number = p.PhiKind == 2 ? ++electrode : 0;
-      f.line([&] {
-        return exchange::edgeConditionLine({e.Start, e.End, number, p.Un ? 1 : 0, p.Ut ? 1 : 0,
-                                            p.PhiKind, p.SigmaNKind, p.SigmaTKind, p.Dn ? 1 : 0});
-      });
-    }
-    f.close();
-  }
-  ExchangeFile f(folder, "grusf.txt");
-  for (int i = 1; i < m.Edges.Count(); ++i) {
-    const auto& p = recordAt(m.Edges, i).Props;
-    f.line([&] {
-      return exchange::edgeValuesLine({p.Un_s1, p.Un_s2, p.Ut_s1, p.Ut_s2, p.Phi_s1, p.Phi_s2,
-                                       p.SigmaN_s1, p.SigmaN_s2, p.SigmaT_s1, p.SigmaT_s2, p.Dn_s1,
-                                       p.Dn_s2});
-    });
-  }
-  f.close();
-}
-
-/// The mesh files take the wide form past 99,999 items; the condition files
-/// keep five-column fields for the numbers of vertices, edges and areas. A
-/// model whose geometry does not fit them would be misread, so it is named
-/// here instead: the first list that does not fit, or an empty text.
-std::string listTooLarge(const Object_2D& m) {
-  constexpr long long kLargest = exchange::kFiveColumnLimit;
-  const std::pair<long long, const char*> lists[] = {{itemCount(m.Vertices), "вершин"},
-                                                     {itemCount(m.Edges), "рёбер"},
-                                                     {itemCount(m.Areas), "областей"}};
-  for (const auto& [count, what] : lists)
-    if (count > kLargest)
-      return std::to_string(count) + " " + what + ", решатель принимает не более " +
-             std::to_string(kLargest);
-  return {};
 }
 
 }  // namespace
@@ -389,10 +238,6 @@ std::string listTooLarge(const Object_2D& m) {
 bool WriteSolverInput(const model::Object_2D& m, SolverKind kind, const fs::path& folder,
                       platform::UserMessages& messages) {
   const char* caption = "Ошибка выполнения решения";
-  if (const std::string tooLarge = listTooLarge(m); !tooLarge.empty()) {
-    messages.show(caption, "Модель слишком велика для решателя: " + tooLarge + ".");
-    return false;
-  }
   auto reportNoRealForm = [&](const std::range_error& e) {
     messages.show(caption, std::string("Число не помещается в поле из 21 символа: ") + e.what());
   };
@@ -412,13 +257,10 @@ bool WriteSolverInput(const model::Object_2D& m, SolverKind kind, const fs::path
     }
   }
   try {
-    writeNodes(m, kind, folder);
-    writeMeshEdges(m, folder);
-    writeElements(m, folder);
-    writeMaterials(m, folder);
+    exchange::DeckLayout layout;
+    layout.nodeCountI5 = traitsOf(kind).eigenfrequencies;
+    exchange::writeDeckFiles(folder, deckOf(m), layout);
     if (traitsOf(kind).frequencyResponse) writeLossFactors(materialsOf(m), folder);
-    writePointConditions(m, folder);
-    writeEdgeConditions(m, folder);
   } catch (const platform::IoError&) {
     messages.show(caption, "Не могу провести запись на диск.");
     return false;

@@ -6,7 +6,9 @@
 // elements, "DATA14.TXT" active degrees of freedom per material,
 // "DATA15.TXT" element materials, "DATA16.TXT" material angles, "CC.TXT"
 // material constants, "GRVF.TXT"/"GRF.TXT" point conditions, "gr.txt" and
-// "grusf.txt" edge conditions. Lines end with CR LF; every file is replaced.
+// "grusf.txt" edge conditions; the frequency-response members add
+// "QLOSS.TXT", the materials' own loss factors. Lines end with CR LF; every
+// file is replaced.
 //
 // Materials are the non-hole areas in list order: the k-th is material k.
 // Electrodes (edges with PhiKind 2) are numbered 1, 2, ... in edge order
@@ -20,11 +22,11 @@
 
 namespace solver_plugins {
 
-/// Writes every input file. A failure stops the writer at that file and is
+/// Writes every input file: the model's tables go to the deck writer of
+/// exchange/deck.h, which writes a file whose numbers do not fit five
+/// columns in the wide form. A failure stops the writer at that file and is
 /// reported ("Не могу провести запись на диск.", caption "Ошибка выполнения
-/// решения"); the files already written remain. A model with more than
-/// 99999 items in a list (more than the solver programs' five-column fields
-/// hold) is refused before anything is written. Returns true when all files
+/// решения"); the files already written remain. Returns true when all files
 /// were written.
 bool WriteSolverInput(const model::Object_2D& model, SolverKind kind,
                       const std::filesystem::path& folder, platform::UserMessages& messages);

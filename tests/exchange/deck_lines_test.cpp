@@ -13,10 +13,10 @@ TEST(DeckLines, MeshFilesTakeTheWideFormPastFiveColumns) {
   EXPECT_TRUE(isWideMesh(5, 100000, 5));
   EXPECT_TRUE(isWideMesh(5, 5, 100000));
 
-  EXPECT_EQ(meshCountLine(42, false), "42");
-  EXPECT_EQ(meshCountLine(42, false, true), "   42");
-  EXPECT_EQ(meshCountLine(42, true), "        42");
-  EXPECT_EQ(meshCountLine(123456, true), "    123456");
+  EXPECT_EQ(countLine(42, false), "42");
+  EXPECT_EQ(countLine(42, false, true), "   42");
+  EXPECT_EQ(countLine(42, true), "        42");
+  EXPECT_EQ(countLine(123456, true), "    123456");
 
   EXPECT_EQ(meshFieldsLine({1, 2, 0, 3}, false), "    1    2    0    3");
   EXPECT_EQ(meshFieldsLine({99999, 1, 0, 0}, false), "99999    1    0    0");
