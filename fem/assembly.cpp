@@ -79,4 +79,13 @@ void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
   assembleInto(mesh, materials, reduced, dofs, INVP, geometry, K, M);
 }
 
+SparsePair assembleSparse(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+                          const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+                          const Adjacency& dofAdjacency, const std::vector<int>& INVP,
+                          Geometry geometry) {
+  SparsePair pair{zeroSparse(dofAdjacency, INVP), zeroSparse(dofAdjacency, INVP)};
+  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, pair.K, pair.M);
+  return pair;
+}
+
 }  // namespace fem

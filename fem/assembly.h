@@ -33,4 +33,15 @@ void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
               const std::vector<int>& INVP, Geometry geometry, SparseSymmetricMatrix& K,
               SparseSymmetricMatrix& M);
 
+/// Stiffness and mass in sparse storage.
+struct SparsePair {
+  SparseSymmetricMatrix K, M;
+};
+/// K and M on the pattern of `dofAdjacency` with the equations in the order
+/// INVP, assembled.
+SparsePair assembleSparse(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+                          const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+                          const Adjacency& dofAdjacency, const std::vector<int>& INVP,
+                          Geometry geometry);
+
 }  // namespace fem

@@ -263,30 +263,27 @@ std::vector<double> sparsePath(const PathInput& p, DofNumbering& dofs, RunLog& l
   checkMemoryFits(pattern * (2 * 12.0 + 16.0 + 12.0),
                   "для разреженных матриц из " + std::to_string(static_cast<long long>(pattern)) +
                       " элементов");
-  SparseSymmetricMatrix A = zeroSparse(dofAdj);
-  log.envelope(neqns, A.offDiagonal() + 1, A.offDiagonal());
   times.NEQNS = neqns;
-  times.ENVSZE = A.offDiagonal();
   times.ordering = clock.lap();
 
+  SparseSymmetricMatrix A;
   {
-    SparseSymmetricMatrix M = zeroSparse(dofAdj);
-    assemble(mesh, p.input.materials, p.reduced, dofs, identity, p.geometry, A, M);
+    SparsePair km =
+        assembleSparse(mesh, p.input.materials, p.reduced, dofs, dofAdj, identity, p.geometry);
+    A = std::move(km.K);
     const double w2 = p.input.OMEGA * p.input.OMEGA;
-    for (int i = 0; i < neqns; ++i) A.DIAG[i] -= w2 * M.DIAG[i];
-    for (std::size_t k = 0; k < A.val.size(); ++k) A.val[k] -= w2 * M.val[k];
+    for (int i = 0; i < neqns; ++i) A.DIAG[i] -= w2 * km.M.DIAG[i];
+    for (std::size_t k = 0; k < A.val.size(); ++k) A.val[k] -= w2 * km.M.val[k];
   }
+  log.envelope(neqns, A.offDiagonal() + 1, A.offDiagonal());
+  times.ENVSZE = A.offDiagonal();
   times.assembly = clock.lap();
 
   std::vector<double> RHS(neqns, 0.0);
   const BoundaryInput bin{mesh, p.input.materials, dofs, identity, p.input.conditions, p.geometry,
                           0,    p.input.KENV};
   const BoundaryOutput bout = applyBoundaryConditions(bin, A, RHS);
-  A.columnStart.clear();
-  A.columnRow.clear();
-  A.columnEntry.clear();
-  A.columnRow.shrink_to_fit();
-  A.columnEntry.shrink_to_fit();
+  A.dropColumns();
   log.afterBaund(neqns, A.offDiagonal() + 1);
   times.ENVSZE_BAUND = A.offDiagonal();
   times.conditions = clock.lap();

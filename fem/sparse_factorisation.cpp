@@ -76,20 +76,23 @@ class MumpsSession {
   /// Orders and factorises the matrix of order n held in irn, jcn, values;
   /// returns the equations with a pivot below `nullPivot` (none tested
   /// when it is 0).
-  std::vector<int> factorise(int n, double nullPivot, SparseFactorStatistics& stats) {
-    analyse(n, stats);
+  std::vector<int> factorise(int n, double nullPivot, SparseFactorStatistics& stats,
+                             SparseOrdering ordering = SparseOrdering::NestedDissection) {
+    analyse(n, stats, ordering);
     return factoriseValues(values.data(), nullPivot, stats);
   }
 
   /// Orders the pattern of order n held in irn, jcn and estimates the
   /// factor (the analysis); checks the estimate against the memory
   /// available.
-  void analyse(int n, SparseFactorStatistics& stats) {
+  void analyse(int n, SparseFactorStatistics& stats,
+               SparseOrdering ordering = SparseOrdering::NestedDissection) {
     m_.n = n;
     m_.nnz = static_cast<MUMPS_INT8>(irn.size());
     m_.irn = irn.data();
     m_.jcn = jcn.data();
-    set(7, 3);    // nested dissection (SCOTCH; the Debian build has no METIS)
+    // Nested dissection (SCOTCH; the Debian build has no METIS) or AMF.
+    set(7, ordering == SparseOrdering::MinimumFill ? 2 : 3);
     set(8, 0);    // the matrix comes scaled
     set(14, 40);  // workspace margin over the analysis estimate, per cent
     const auto clock = std::chrono::steady_clock::now();
@@ -129,6 +132,7 @@ class MumpsSession {
     stats.factorSeconds = secondsSince(clock);
     const long long entries = info(29);
     stats.factorEntries = entries < 0 ? -entries * 1000000LL : entries;
+    stats.negativePivots = info(12);
 
     std::vector<int> singular;
     if (nullPivot > 0.0)
@@ -208,12 +212,12 @@ std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nu
     s.values[k++] = a.DIAG[i];
     for (long long e = a.rowStart[i]; e < a.rowStart[i + 1]; ++e) s.values[k++] = a.val[e];
   }
-  return s.factorise(a.NEQNS, nullPivot, stats_);
+  return s.factorise(a.NEQNS, nullPivot, stats_, ordering_);
 }
 
 void SparseLdlt::analyse(const SparseSymmetricMatrix& pattern) {
   setPattern(*state_, pattern);
-  state_->analyse(pattern.NEQNS, stats_);
+  state_->analyse(pattern.NEQNS, stats_, ordering_);
 }
 
 std::vector<int> SparseLdlt::factoriseValues(const double* values, double nullPivot) {

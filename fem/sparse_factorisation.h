@@ -26,8 +26,15 @@ struct SparseFactorStatistics {
   double analysisSeconds = 0, factorSeconds = 0, solveSeconds = 0;
   long long factorEntries = 0;  ///< entries of the factor
   int estimatedMegabytes = 0;   ///< the library's estimate for the factorisation
+  int negativePivots = 0;       ///< negative eigenvalues of D in the last factorisation
   const char* ordering = "";    ///< name of the ordering used
 };
+
+/// The fill-reducing ordering of the factorisation: nested dissection (the
+/// default), or the approximate minimum fill, which orders far faster and,
+/// on the long thin cross-sections of the eigen benchmark, gives a smaller
+/// factor up to at least 6·10⁵ equations (bench/eigen).
+enum class SparseOrdering { NestedDissection, MinimumFill };
 
 class SparseLdlt {
  public:
@@ -56,11 +63,14 @@ class SparseLdlt {
   void solve(double* rhs, int count);
 
   const SparseFactorStatistics& statistics() const { return stats_; }
+  /// The ordering of the next analysis.
+  void setOrdering(SparseOrdering ordering) { ordering_ = ordering; }
 
  private:
   struct State;
   std::unique_ptr<State> state_;
   SparseFactorStatistics stats_;
+  SparseOrdering ordering_ = SparseOrdering::NestedDissection;
 };
 
 /// The same factorisation of a complex symmetric matrix (A = Aᵀ, not

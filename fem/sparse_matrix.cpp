@@ -77,20 +77,30 @@ void SparseSymmetricMatrix::addEntries(std::vector<std::pair<int, int>> entries)
 }
 
 SparseSymmetricMatrix zeroSparse(const Adjacency& dofAdjacency) {
+  std::vector<int> identity(dofAdjacency.size());
+  for (int i = 0; i < dofAdjacency.size(); ++i) identity[i] = i;
+  return zeroSparse(dofAdjacency, identity);
+}
+
+SparseSymmetricMatrix zeroSparse(const Adjacency& dofAdjacency, const std::vector<int>& INVP) {
   SparseSymmetricMatrix a;
   a.NEQNS = dofAdjacency.size();
+  std::vector<int> PERM(a.NEQNS);
+  for (int d = 0; d < a.NEQNS; ++d) PERM[INVP[d]] = d;
   a.rowStart.assign(a.NEQNS + 1, 0);
   for (int i = 0; i < a.NEQNS; ++i) {
+    const int d = PERM[i];
     long long below = 0;
-    for (long long k = dofAdjacency.index[i]; k < dofAdjacency.index[i + 1]; ++k)
-      if (dofAdjacency.list[k] < i) ++below;
+    for (long long k = dofAdjacency.index[d]; k < dofAdjacency.index[d + 1]; ++k)
+      if (INVP[dofAdjacency.list[k]] < i) ++below;
     a.rowStart[i + 1] = a.rowStart[i] + below;
   }
   a.col.resize(a.rowStart[a.NEQNS]);
   for (int i = 0; i < a.NEQNS; ++i) {
+    const int d = PERM[i];
     long long at = a.rowStart[i];
-    for (long long k = dofAdjacency.index[i]; k < dofAdjacency.index[i + 1]; ++k)
-      if (dofAdjacency.list[k] < i) a.col[at++] = dofAdjacency.list[k];
+    for (long long k = dofAdjacency.index[d]; k < dofAdjacency.index[d + 1]; ++k)
+      if (INVP[dofAdjacency.list[k]] < i) a.col[at++] = INVP[dofAdjacency.list[k]];
     std::sort(a.col.begin() + a.rowStart[i], a.col.begin() + a.rowStart[i + 1]);
   }
   a.val.assign(a.col.size(), 0.0);
@@ -115,6 +125,12 @@ void sharePattern(SparseSymmetricMatrix& K, SparseSymmetricMatrix& M) {
   if (K.rowStart == M.rowStart && K.col == M.col) return;
   K.addEntries(patternEntries(M));
   M.addEntries(patternEntries(K));
+}
+
+void SparseSymmetricMatrix::dropColumns() {
+  std::vector<long long>().swap(columnStart);
+  std::vector<int>().swap(columnRow);
+  std::vector<long long>().swap(columnEntry);
 }
 
 void multiplySymmetric(const SparseSymmetricMatrix& a, const double* x, double* y) {

@@ -42,11 +42,15 @@ struct SparseSymmetricMatrix {
   /// already present are kept with their values. Rebuilds the columns when
   /// they were built.
   void addEntries(std::vector<std::pair<int, int>> entries);
+  /// Frees the column access.
+  void dropColumns();
 };
 
 /// The zero matrix on the pattern of a DOF adjacency (equations numbered as
 /// the DOFs).
 SparseSymmetricMatrix zeroSparse(const Adjacency& dofAdjacency);
+/// The same with the equations in the order INVP (equation INVP[d] of DOF d).
+SparseSymmetricMatrix zeroSparse(const Adjacency& dofAdjacency, const std::vector<int>& INVP);
 
 /// Matrices of one size on one pattern: the union of theirs (entries new
 /// to a matrix are zero).

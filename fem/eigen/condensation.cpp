@@ -4,6 +4,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "fem/eigen/lower_entries.h"
+#include "fem/eigen/sparse_condensation.h"
+
 namespace fem {
 namespace {
 
@@ -33,12 +36,8 @@ EnvelopeMatrix principalSubmatrix(const EnvelopeMatrix& a, const std::vector<int
 
 }  // namespace
 
-CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
-                         const std::vector<EquationRole>& roles,
-                         const std::vector<std::pair<int, int>>& ties) {
-  assert(k.NEQNS == m.NEQNS && static_cast<int>(roles.size()) == k.NEQNS);
-  CondensedSystem s;
-  const int neqns = k.NEQNS;
+std::vector<int> splitByRole(const std::vector<EquationRole>& roles, CondensedSystem& s) {
+  const int neqns = static_cast<int>(roles.size());
   std::vector<int> index(neqns, -1);  // position in its part
   for (int e = 0; e < neqns; ++e) {
     if (roles[e] == EquationRole::Displacement) {
@@ -49,6 +48,45 @@ CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
       s.potentialEquations.push_back(e);
     }
   }
+  return index;
+}
+
+namespace {
+
+// Cᵀ: entries of the potential rows in the displacement columns, found in
+// the lower triangle on either side of the diagonal.
+template <class Matrix>
+void couplingOf(const Matrix& k, const std::vector<EquationRole>& roles,
+                const std::vector<int>& index, CondensedSystem& s) {
+  forEachLowerEntry(k, [&](int e, int c, double v) {
+    if (v == 0.0 || roles[e] == EquationRole::Dropped || roles[c] == EquationRole::Dropped ||
+        roles[c] == roles[e])
+      return;
+    const bool rowIsPotential = roles[e] == EquationRole::Potential;
+    s.couplingRow.push_back(rowIsPotential ? index[e] : index[c]);
+    s.couplingColumn.push_back(rowIsPotential ? index[c] : index[e]);
+    s.couplingValue.push_back(v);
+  });
+}
+
+}  // namespace
+
+void collectCoupling(const EnvelopeMatrix& k, const std::vector<EquationRole>& roles,
+                     const std::vector<int>& index, CondensedSystem& s) {
+  couplingOf(k, roles, index, s);
+}
+
+void collectCoupling(const SparseSymmetricMatrix& k, const std::vector<EquationRole>& roles,
+                     const std::vector<int>& index, CondensedSystem& s) {
+  couplingOf(k, roles, index, s);
+}
+
+CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
+                         const std::vector<EquationRole>& roles,
+                         const std::vector<std::pair<int, int>>& ties) {
+  assert(k.NEQNS == m.NEQNS && static_cast<int>(roles.size()) == k.NEQNS);
+  CondensedSystem s;
+  const std::vector<int> index = splitByRole(roles, s);
   s.kuu = principalSubmatrix(k, s.displacementEquations, 1.0);
   s.muu = principalSubmatrix(m, s.displacementEquations, 1.0);
   s.phiFactor = principalSubmatrix(k, s.potentialEquations, -1.0);
@@ -56,37 +94,36 @@ CondensedSystem condense(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
     assert(roles[member] == EquationRole::Dropped && roles[master] == EquationRole::Potential);
     s.phiFactor.DIAG[index[master]] -= k.value(member, master);
   }
-
-  // Cᵀ: entries of the potential rows in the displacement columns, found in
-  // the lower triangle on either side of the diagonal.
-  for (int e = 0; e < neqns; ++e) {
-    if (roles[e] == EquationRole::Dropped) continue;
-    const int first = k.first(e);
-    const double* row = k.row(e);
-    for (int c = first; c < e; ++c) {
-      const double v = row[c - first];
-      if (v == 0.0 || roles[c] == EquationRole::Dropped || roles[c] == roles[e]) continue;
-      const bool rowIsPotential = roles[e] == EquationRole::Potential;
-      s.couplingRow.push_back(rowIsPotential ? index[e] : index[c]);
-      s.couplingColumn.push_back(rowIsPotential ? index[c] : index[e]);
-      s.couplingValue.push_back(v);
-    }
-  }
+  collectCoupling(k, roles, index, s);
   s.choleskyFlag = choleskyInPlace(s.phiFactor);
   return s;
+}
+
+void massTimes(const CondensedSystem& s, const double* x, double* y) {
+  if (s.sparse)
+    multiplySymmetric(s.sparse->muu, x, y);
+  else
+    multiplySymmetric(s.muu, x, y);
 }
 
 std::vector<double> potentialsFor(const CondensedSystem& s, const double* u) {
   std::vector<double> phi(s.nphi(), 0.0);
   for (int c = 0; c < s.nc(); ++c)
     phi[s.couplingRow[c]] += s.couplingValue[c] * u[s.couplingColumn[c]];
-  if (!phi.empty()) choleskySolve(s.phiFactor, phi.data());
+  if (phi.empty()) return phi;
+  if (s.sparse)
+    solveDielectric(*s.sparse, phi.data());
+  else
+    choleskySolve(s.phiFactor, phi.data());
   return phi;
 }
 
 std::vector<double> condensedStiffnessTimes(const CondensedSystem& s, const double* u) {
   std::vector<double> y(s.nu(), 0.0);
-  multiplySymmetric(s.kuu, u, y.data());
+  if (s.sparse)
+    multiplySymmetric(s.sparse->kuu, u, y.data());
+  else
+    multiplySymmetric(s.kuu, u, y.data());
   const std::vector<double> phi = potentialsFor(s, u);
   for (int c = 0; c < s.nc(); ++c)
     y[s.couplingColumn[c]] += s.couplingValue[c] * phi[s.couplingRow[c]];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fem/boundary_conditions.h"
+#include "fem/eigen/lower_entries.h"
 #include "fem/envelope.h"
 
 namespace fem {
@@ -15,22 +16,19 @@ struct Couplings {
   std::vector<std::vector<int>> ofElectrode;
 };
 
-Couplings couplings(const EnvelopeMatrix& K, const std::vector<int>& FIXED) {
+template <class Matrix>
+Couplings couplings(const Matrix& K, const std::vector<int>& FIXED) {
   const int n = K.NEQNS;
   Couplings c;
   c.any.assign(n, 0);
   c.ofElectrode.resize(n);
   auto electrode = [&](int q) { return FIXED[q] >= 2 && FIXED[q] != 111; };
-  for (int i = 0; i < n; ++i) {
-    const int first = K.first(i);
-    const double* row = K.row(i);
-    for (int j = first; j < i; ++j) {
-      if (row[j - first] == 0.0) continue;
-      c.any[i] = c.any[j] = 1;
-      if (electrode(i)) c.ofElectrode[i].push_back(j);
-      if (electrode(j)) c.ofElectrode[j].push_back(i);
-    }
-  }
+  forEachLowerEntry(K, [&](int i, int j, double v) {
+    if (v == 0.0) return;
+    c.any[i] = c.any[j] = 1;
+    if (electrode(i)) c.ofElectrode[i].push_back(j);
+    if (electrode(j)) c.ofElectrode[j].push_back(i);
+  });
   return c;
 }
 
@@ -76,18 +74,13 @@ void electrodeRoles(const std::vector<int>& FIXED, const Couplings& c,
 
 }  // namespace
 
-ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
-                                     const std::vector<int>& PERM, const std::vector<int>& INVP,
-                                     Geometry geometry, EnvelopeMatrix& K, EnvelopeMatrix& M) {
-  const long long n = K.NEQNS;
-  BoundaryInput bin{input.mesh, input.materials,     dofs,      INVP, input.conditions,
-                    geometry,   n * (n - 1) / 2 + 1, input.KENV};
-  std::vector<double> rhs(n, 0.0);
-  const BoundaryOutput out = applyBoundaryConditions(bin, K, rhs);
-  std::fill(rhs.begin(), rhs.end(), 0.0);
-  applyBoundaryConditions(bin, M, rhs);
-  shareEnvelope(K, M);
+namespace {
 
+/// The roles of the equations after the conditions.
+template <class Matrix>
+ConstrainedPair constrainedPair(const BoundaryOutput& out, const Matrix& K,
+                                const DofNumbering& dofs, const std::vector<int>& PERM) {
+  const int n = K.NEQNS;
   ConstrainedPair result;
   for (const RotatedSupport& r : out.rotated) result.layout.rotated.push_back({r.q, r.c, r.s});
   const Couplings c = couplings(K, out.FIXED);
@@ -102,6 +95,38 @@ ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumberin
   }
   electrodeRoles(out.FIXED, c, result.roles, result.layout);
   return result;
+}
+
+}  // namespace
+
+ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
+                                     const std::vector<int>& PERM, const std::vector<int>& INVP,
+                                     Geometry geometry, EnvelopeMatrix& K, EnvelopeMatrix& M) {
+  const long long n = K.NEQNS;
+  BoundaryInput bin{input.mesh, input.materials,     dofs,      INVP, input.conditions,
+                    geometry,   n * (n - 1) / 2 + 1, input.KENV};
+  std::vector<double> rhs(n, 0.0);
+  const BoundaryOutput out = applyBoundaryConditions(bin, K, rhs);
+  std::fill(rhs.begin(), rhs.end(), 0.0);
+  applyBoundaryConditions(bin, M, rhs);
+  shareEnvelope(K, M);
+  return constrainedPair(out, K, dofs, PERM);
+}
+
+ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
+                                     const std::vector<int>& PERM, const std::vector<int>& INVP,
+                                     Geometry geometry, SparseSymmetricMatrix& K,
+                                     SparseSymmetricMatrix& M) {
+  BoundaryInput bin{input.mesh,       input.materials, dofs, INVP,
+                    input.conditions, geometry,        0,    input.KENV};
+  std::vector<double> rhs(K.NEQNS, 0.0);
+  const BoundaryOutput out = applyBoundaryConditions(bin, K, rhs);
+  K.dropColumns();
+  std::fill(rhs.begin(), rhs.end(), 0.0);
+  applyBoundaryConditions(bin, M, rhs);
+  M.dropColumns();
+  sharePattern(K, M);
+  return constrainedPair(out, K, dofs, PERM);
 }
 
 }  // namespace fem

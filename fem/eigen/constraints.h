@@ -13,6 +13,7 @@
 #include "fem/envelope.h"
 #include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
+#include "fem/sparse_matrix.h"
 
 namespace fem {
 
@@ -29,5 +30,11 @@ struct ConstrainedPair {
 ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
                                      const std::vector<int>& PERM, const std::vector<int>& INVP,
                                      Geometry geometry, EnvelopeMatrix& K, EnvelopeMatrix& M);
+/// The same on sparse storage: K and M leave on one pattern (the union of
+/// the entries the conditions added to either).
+ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
+                                     const std::vector<int>& PERM, const std::vector<int>& INVP,
+                                     Geometry geometry, SparseSymmetricMatrix& K,
+                                     SparseSymmetricMatrix& M);
 
 }  // namespace fem

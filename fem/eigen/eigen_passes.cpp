@@ -6,10 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "fem/eigen/shifted_operator.h"
-#include "fem/eigen/sparse_shifted_operator.h"
-#include "fem/solver_method.h"
-
 namespace fem {
 namespace {
 
@@ -56,17 +52,13 @@ bool reportedFailure(std::ostream& console, const LanczosResult& r) {
 
 /// Runs one pass at frequency shift `shift`; false when it ended with an
 /// error (the message is printed).
-bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSystem& s,
-             const EigenRequest& request, const EigenScale& scale, float shift,
-             std::ostream& console, PassResult& pass, PassStatistics& stats) {
+bool runPass(ShiftInvertSource& shifts, const CondensedSystem& s, const EigenRequest& request,
+             const EigenScale& scale, float shift, std::ostream& console, PassResult& pass,
+             PassStatistics& stats) {
   const double sigma = static_cast<double>(shift) * static_cast<double>(shift);
   stats.sigma = sigma;
   const auto t0 = Clock::now();
-  std::unique_ptr<ShiftInvertOperator> op;
-  if (sparsePathFor(request.method, k.NEQNS))
-    op = std::make_unique<SparseShiftInvert>(k, m, sigma, s.displacementEquations, s.muu);
-  else
-    op = std::make_unique<CondensedShiftInvert>(k, m, sigma, s.displacementEquations, s.muu);
+  const std::unique_ptr<ShiftInvertOperator> op = shifts.at(sigma);
   stats.factorSeconds = secondsSince(t0);
 
   LanczosRequest lr;
@@ -77,6 +69,7 @@ bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSy
   lr.which = request.which;
   lr.sigma = sigma;
   lr.wantVectors = request.wantVectors;
+  lr.wantResiduals = false;  // no file holds them
   const auto t1 = Clock::now();
   const LanczosResult r = solveShiftInvert(*op, lr);
   stats.lanczosSeconds = secondsSince(t1);
@@ -98,9 +91,9 @@ bool runPass(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSy
 
 }  // namespace
 
-EigenPhaseResult runEigenPhase(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
-                               const CondensedSystem& s, const EigenRequest& request,
-                               const EigenScale& scale, std::ostream& console) {
+EigenPhaseResult runEigenPhase(ShiftInvertSource& shifts, const CondensedSystem& s,
+                               const EigenRequest& request, const EigenScale& scale,
+                               std::ostream& console) {
   EigenPhaseResult result;
   // The limits of the request are tested by the caller before anything is
   // factorised; a problem that passed here is within them.
@@ -109,7 +102,7 @@ EigenPhaseResult runEigenPhase(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
   for (;;) {
     PassResult pass;
     PassStatistics stats;
-    const bool ok = runPass(k, m, s, request, scale, shift, console, pass, stats);
+    const bool ok = runPass(shifts, s, request, scale, shift, console, pass, stats);
     result.statistics.push_back(stats);
     if (!ok) break;
     const bool found = !pass.omega.empty();

@@ -37,10 +37,11 @@ struct EigenPhaseResult {
   int passCount = 0;  ///< passes that wrote a block (DATA300.TXT, DATA116.TXT)
 };
 
-/// Runs the passes on the constrained whole system `k`, `m` (same envelope
-/// structure) and its condensed split `s`, printing to `console`.
-EigenPhaseResult runEigenPhase(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
-                               const CondensedSystem& s, const EigenRequest& request,
-                               const EigenScale& scale, std::ostream& console);
+/// Runs the passes with the operators of `shifts` (the constrained whole
+/// system on either path) and its condensed split `s`, printing to
+/// `console`.
+EigenPhaseResult runEigenPhase(ShiftInvertSource& shifts, const CondensedSystem& s,
+                               const EigenRequest& request, const EigenScale& scale,
+                               std::ostream& console);
 
 }  // namespace fem

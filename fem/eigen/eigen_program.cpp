@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <memory>
 
 #include "fem/assembly.h"
 #include "fem/dof_numbering.h"
@@ -11,6 +12,10 @@
 #include "fem/eigen/eigen_passes.h"
 #include "fem/eigen/eigen_request.h"
 #include "fem/eigen/mode_shapes.h"
+#include "fem/eigen/shifted_operator.h"
+#include "fem/eigen/sparse_condensation.h"
+#include "fem/eigen/sparse_scratch.h"
+#include "fem/eigen/sparse_shifted_operator.h"
 #include "fem/envelope.h"
 #include "fem/exchange_files.h"
 #include "fem/fortran_io.h"
@@ -32,13 +37,16 @@ void lap(Clock::time_point& start, double& slot) {
   start = now;
 }
 
-/// Everything the formation phase builds and the later steps read.
+/// Everything the formation phase builds and the later steps read. The
+/// constrained K and M are held in the storage of the run's path.
 struct Formation {
   SolverInput input;
   DofNumbering dofs;
   std::vector<int> PERM;
   std::vector<ReducedMaterial> reduced;
-  EnvelopeMatrix K, M;  ///< constrained stiffness and mass, one envelope
+  bool sparse = false;
+  EnvelopeMatrix K, M;                     ///< envelope path: constrained stiffness and mass
+  SparseSymmetricMatrix sparseK, sparseM;  ///< sparse path: the same on one pattern
   ConstrainedPair constrained;
   CondensedSystem condensed;
 };
@@ -51,6 +59,20 @@ void checkEnvelopeMemory(long long envsze, int neqns, const EigenRequest& reques
   const double bytes =
       8.0 * (5.0 * static_cast<double>(envsze) + static_cast<double>(neqns) * (ncv + 12.0));
   checkMemoryFits(bytes, "для профилей матриц из " + std::to_string(envsze) + " элементов");
+}
+
+/// Refuses a model whose sparse arrays cannot be held: K and M on the
+/// pattern (8-byte value, 4-byte column), the column index of the
+/// conditions, K − σ·M and its copy handed to the factorisation (16 bytes
+/// an entry), Kuu and Muu (at most as large as K and M), and the Lanczos
+/// basis. The factor itself is checked by the factorisation against the
+/// library's own estimate before it is allocated.
+void checkSparseMemory(long long entries, int neqns, const EigenRequest& request) {
+  const int ncv = EigenRequest::lanczosVectors(request.nev, neqns);
+  const double bytes =
+      static_cast<double>(entries + neqns) * (2 * 12.0 + 12.0 + 12.0 + 16.0 + 2 * 12.0) +
+      8.0 * static_cast<double>(neqns) * (ncv + 12.0);
+  checkMemoryFits(bytes, "для разреженных матриц из " + std::to_string(entries) + " элементов");
 }
 
 /// Refuses a condensed problem larger than the limits of the request, before
@@ -80,7 +102,64 @@ void formationPhase(const std::filesystem::path& folder, Geometry geometry,
   formSystem(geometry, request, f, console, report);
 }
 
-/// The deck in `f.input` to the condensed constrained system.
+/// The equations of the deck: numbering, adjacency and the order of the
+/// equations (reverse Cuthill-McKee by nodes, on both paths).
+struct Ordering {
+  Adjacency dofAdj;
+  std::vector<int> INVP;
+};
+
+/// Assembly, conditions and split in envelope storage.
+void formEnvelope(Geometry geometry, const EigenRequest& request, const Ordering& order,
+                  Formation& f, std::ostream& console, EigenRunReport& report,
+                  Clock::time_point& clock) {
+  const std::vector<long long> XENV = envelopeIndex(order.dofAdj, f.PERM, order.INVP);
+  checkEnvelopeMemory(XENV.back(), f.dofs.NEQNS, request);
+  lap(clock, report.orderSeconds);
+
+  for (const MaterialInput& m : f.input.materials)
+    f.reduced.push_back(reduceMaterial(m, geometry, f.input.KPLANE));
+  f.K = zeroEnvelope(XENV);
+  f.M = zeroEnvelope(XENV);
+  assemble(f.input.mesh, f.input.materials, f.reduced, f.dofs, order.INVP, geometry, f.K, f.M);
+  lap(clock, report.assemblySeconds);
+
+  f.constrained = applyEigenConditions(f.input, f.dofs, f.PERM, order.INVP, geometry, f.K, f.M);
+  lap(clock, report.conditionSeconds);
+  checkLimits(request, f.constrained.roles, console);
+
+  f.condensed = condense(f.K, f.M, f.constrained.roles, f.constrained.layout.electrodeMembers);
+  lap(clock, report.condensationSeconds);
+  report.envelopeSize = f.K.ENVSZE();
+}
+
+/// Assembly, conditions and split in sparse storage: no envelope.
+void formSparse(Geometry geometry, const EigenRequest& request, const Ordering& order, Formation& f,
+                std::ostream& console, EigenRunReport& report, Clock::time_point& clock) {
+  checkSparseMemory(static_cast<long long>(order.dofAdj.list.size() / 2), f.dofs.NEQNS, request);
+  lap(clock, report.orderSeconds);
+
+  for (const MaterialInput& m : f.input.materials)
+    f.reduced.push_back(reduceMaterial(m, geometry, f.input.KPLANE));
+  SparsePair km = assembleSparse(f.input.mesh, f.input.materials, f.reduced, f.dofs, order.dofAdj,
+                                 order.INVP, geometry);
+  f.sparseK = std::move(km.K);
+  f.sparseM = std::move(km.M);
+  lap(clock, report.assemblySeconds);
+
+  f.constrained =
+      applyEigenConditions(f.input, f.dofs, f.PERM, order.INVP, geometry, f.sparseK, f.sparseM);
+  lap(clock, report.conditionSeconds);
+  checkLimits(request, f.constrained.roles, console);
+
+  f.condensed = condenseSparse(f.sparseK, f.sparseM, f.constrained.roles,
+                               f.constrained.layout.electrodeMembers);
+  lap(clock, report.condensationSeconds);
+  report.sparseEntries = f.sparseK.offDiagonal();
+}
+
+/// The deck in `f.input` to the condensed constrained system, on the path
+/// the request chooses.
 void formSystem(Geometry geometry, const EigenRequest& request, Formation& f, std::ostream& console,
                 EigenRunReport& report) {
   auto clock = Clock::now();
@@ -89,26 +168,20 @@ void formSystem(Geometry geometry, const EigenRequest& request, Formation& f, st
   const Adjacency nodeAdj = nodeAdjacency(mesh);
   const std::vector<int> nodePerm = reverseCuthillMcKee(nodeAdj);
   f.dofs = numberDofs(mesh, f.input.materials);
-  const Adjacency dofAdj = dofAdjacency(nodeAdj, f.dofs);
-  std::vector<int> INVP;
-  dofOrder(f.dofs, nodePerm, f.PERM, INVP);
-  const std::vector<long long> XENV = envelopeIndex(dofAdj, f.PERM, INVP);
-  checkEnvelopeMemory(XENV.back(), f.dofs.NEQNS, request);
-  lap(clock, report.orderSeconds);
+  Ordering order;
+  order.dofAdj = dofAdjacency(nodeAdj, f.dofs);
+  dofOrder(f.dofs, nodePerm, f.PERM, order.INVP);
+  f.sparse = sparsePathFor(request.method, f.dofs.NEQNS);
+  if (f.sparse)
+    formSparse(geometry, request, order, f, console, report, clock);
+  else
+    formEnvelope(geometry, request, order, f, console, report, clock);
+}
 
-  for (const MaterialInput& m : f.input.materials)
-    f.reduced.push_back(reduceMaterial(m, geometry, f.input.KPLANE));
-  f.K = zeroEnvelope(XENV);
-  f.M = zeroEnvelope(XENV);
-  assemble(mesh, f.input.materials, f.reduced, f.dofs, INVP, geometry, f.K, f.M);
-  lap(clock, report.assemblySeconds);
-
-  f.constrained = applyEigenConditions(f.input, f.dofs, f.PERM, INVP, geometry, f.K, f.M);
-  lap(clock, report.conditionSeconds);
-  checkLimits(request, f.constrained.roles, console);
-
-  f.condensed = condense(f.K, f.M, f.constrained.roles, f.constrained.layout.electrodeMembers);
-  lap(clock, report.condensationSeconds);
+/// The operators of the passes on the path of the formation.
+std::unique_ptr<ShiftInvertSource> shiftsOf(const Formation& f) {
+  if (f.sparse) return std::make_unique<SparseShifts>(f.sparseK, f.sparseM, f.condensed);
+  return std::make_unique<EnvelopeShifts>(f.K, f.M, f.condensed);
 }
 
 /// 2. The scratch files of the condensed problem.
@@ -117,7 +190,10 @@ void writeScratch(const std::filesystem::path& folder, const Formation& f,
   std::vector<double> sign(f.dofs.NEQNS, 1.0);
   for (int i = 0; i < f.dofs.NEQNS; ++i)
     if (f.dofs.DOFKIND[f.PERM[i]] == 4) sign[i] = -1.0;
-  writeScratchFiles(folder, f.K, f.M, sign, f.condensed, scale);
+  if (f.sparse)
+    writeScratchFilesFromSparse(folder, f.sparseK, f.sparseM, sign, f.constrained, scale);
+  else
+    writeScratchFiles(folder, f.K, f.M, sign, f.condensed, scale);
 }
 
 /// 3. Frequencies, raw vectors, pass count, mode shapes, run log, copies.
@@ -155,12 +231,13 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
   const EigenScale scale;
   auto clock = Clock::now();
   // The scratch files are dumps of the envelope matrices; the sparse path
-  // hands them over in memory and writes them only when asked to.
-  if (!sparsePathFor(request.method, f.dofs.NEQNS) || request.scratchFiles)
-    writeScratch(folder, f, scale);
+  // hands its matrices over in memory and writes them only when asked to.
+  if (!f.sparse || request.scratchFiles) writeScratch(folder, f, scale);
   lap(clock, report.scratchSeconds);
 
-  const EigenPhaseResult phase = runEigenPhase(f.K, f.M, f.condensed, request, scale, console);
+  const std::unique_ptr<ShiftInvertSource> shifts = shiftsOf(f);
+  const EigenPhaseResult phase = runEigenPhase(*shifts, f.condensed, request, scale, console);
+  report.factorEntries = shifts->factorEntries();
   for (const PassStatistics& p : phase.statistics) {
     report.factorSeconds += p.factorSeconds;
     report.lanczosSeconds += p.lanczosSeconds;
@@ -175,7 +252,6 @@ int run(const std::filesystem::path& folder, Geometry geometry, std::ostream& co
   report.nu = f.condensed.nu();
   report.nphi = f.condensed.nphi();
   report.nc = f.condensed.nc();
-  report.envelopeSize = f.K.ENVSZE();
   report.passes = phase.passCount;
   return 0;
 }
@@ -191,10 +267,12 @@ std::vector<std::vector<double>> eigenFrequencies(SolverInput input, Geometry ge
   EigenRunReport report;
   formSystem(geometry, request, f, console, report);
   std::vector<std::vector<double>> found;
+  const std::unique_ptr<ShiftInvertSource> operators = shiftsOf(f);
   for (float shift : shifts) {
     EigenRequest one = request;
     one.shift = shift;
-    const EigenPhaseResult phase = runEigenPhase(f.K, f.M, f.condensed, one, EigenScale(), console);
+    const EigenPhaseResult phase =
+        runEigenPhase(*operators, f.condensed, one, EigenScale(), console);
     std::vector<double> omega;
     for (const PassResult& pass : phase.passes)
       omega.insert(omega.end(), pass.omega.begin(), pass.omega.end());

@@ -145,6 +145,7 @@ void extract(ShiftInvertOperator& op, const LanczosRequest& request, ReverseComm
   if (!request.wantVectors) return;
   result.vectors.assign(rc.v.begin(),
                         rc.v.begin() + static_cast<size_t>(rc.ldv) * result.converged);
+  if (!request.wantResiduals) return;
   std::vector<double> bx(rc.ldv), opx(rc.ldv);
   for (int j = 0; j < result.converged; ++j)
     result.residuals.push_back(shiftInvertResidual(op, result.vectors.data() + size_t(j) * rc.ldv,

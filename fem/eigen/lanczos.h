@@ -11,6 +11,7 @@
 //
 // Failures are returned, never thrown: a failed solve (a zero pivot), a
 // library error code, or fewer converged values than requested.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ class ShiftInvertOperator {
   virtual bool solveShifted(const double* x, double* y) = 0;
   /// y := B·x.
   virtual void multiplyB(const double* x, double* y) = 0;
+};
+
+/// The operators of one problem at any shift: each pass of the eigen phase
+/// asks for the operator at its σ (one factorisation each).
+class ShiftInvertSource {
+ public:
+  virtual ~ShiftInvertSource() = default;
+  virtual std::unique_ptr<ShiftInvertOperator> at(double sigma) = 0;
+  /// Entries of the factor of the last operator, below the diagonal.
+  virtual long long factorEntries() const = 0;
 };
 
 /// Part of the spectrum of OP that is wanted (numbering of the parameter
@@ -42,6 +53,9 @@ struct LanczosRequest {
   SpectrumPart which = SpectrumPart::LM;
   double sigma = 0.0;  ///< shift σ, in the units of λ
   bool wantVectors = true;
+  /// The residual of each Ritz pair (one more solve each); the programs do
+  /// without them.
+  bool wantResiduals = true;
 };
 
 struct LanczosResult {

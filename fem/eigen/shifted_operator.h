@@ -12,6 +12,7 @@
 // solve, so the factor and the results do not depend on the length unit.
 #include <vector>
 
+#include "fem/eigen/condensation.h"
 #include "fem/eigen/envelope_kernels.h"
 #include "fem/eigen/lanczos.h"
 
@@ -39,6 +40,23 @@ class CondensedShiftInvert : public ShiftInvertOperator {
   std::vector<double> scale_;  ///< 1/√|a_ii| (1 where the diagonal is zero)
   std::vector<double> work_;
   long solves_ = 0;
+};
+
+/// The envelope path's operators of the whole system `k`, `m` condensed as
+/// `s`; references must outlive the object.
+class EnvelopeShifts : public ShiftInvertSource {
+ public:
+  EnvelopeShifts(const EnvelopeMatrix& k, const EnvelopeMatrix& m, const CondensedSystem& s)
+      : k_(k), m_(m), s_(s) {}
+  std::unique_ptr<ShiftInvertOperator> at(double sigma) override {
+    return std::make_unique<CondensedShiftInvert>(k_, m_, sigma, s_.displacementEquations, s_.muu);
+  }
+  long long factorEntries() const override { return k_.ENVSZE(); }
+
+ private:
+  const EnvelopeMatrix& k_;
+  const EnvelopeMatrix& m_;
+  const CondensedSystem& s_;
 };
 
 }  // namespace fem

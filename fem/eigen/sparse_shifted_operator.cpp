@@ -4,45 +4,18 @@
 #include <cassert>
 #include <cmath>
 
+#include "fem/eigen/sparse_condensation.h"
+
 namespace fem {
 
-SparseSymmetricMatrix shiftedSparse(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
-                                    double sigma) {
-  assert(k.XENV == m.XENV);
-  SparseSymmetricMatrix a;
-  a.NEQNS = k.NEQNS;
-  a.rowStart.assign(a.NEQNS + 1, 0);
-  a.DIAG.resize(a.NEQNS);
-  for (int i = 0; i < a.NEQNS; ++i) {
-    const int first = k.first(i);
-    const double* kr = k.row(i);
-    const double* mr = m.row(i);
-    for (int j = first; j < i; ++j) {
-      const double v = kr[j - first] - sigma * mr[j - first];
-      if (v == 0.0) continue;
-      a.col.push_back(j);
-      a.val.push_back(v);
-    }
-    a.rowStart[i + 1] = static_cast<long long>(a.col.size());
-    a.DIAG[i] = k.DIAG[i] - sigma * m.DIAG[i];
-  }
-  return a;
-}
-
-SparseShiftInvert::SparseShiftInvert(const EnvelopeMatrix& k, const EnvelopeMatrix& m,
-                                     double sigma, const std::vector<int>& displacementEquations,
-                                     const EnvelopeMatrix& muu)
-    : equations_(displacementEquations), muu_(muu) {
-  SparseSymmetricMatrix a = shiftedSparse(k, m, sigma);
-  std::vector<double> none;
-  const std::vector<double> factors = scaleSparse(a, none);
-  scale_.resize(factors.size());
-  for (std::size_t i = 0; i < factors.size(); ++i) scale_[i] = 1.0 / factors[i];
-  // No null-pivot test: a body free to move has its rigid modes at ω = 0,
-  // which the search is to find, not refuse.
-  factor_.factorise(a, 0.0);
-  work_.assign(a.NEQNS, 0.0);
-}
+SparseShiftInvert::SparseShiftInvert(const std::vector<int>& displacementEquations,
+                                     const SparseSymmetricMatrix& muu, SparseLdlt& factor,
+                                     std::vector<double> scale)
+    : equations_(displacementEquations),
+      muu_(muu),
+      factor_(factor),
+      scale_(std::move(scale)),
+      work_(scale_.size(), 0.0) {}
 
 bool SparseShiftInvert::solveShifted(const double* x, double* y) {
   std::fill(work_.begin(), work_.end(), 0.0);
@@ -54,6 +27,41 @@ bool SparseShiftInvert::solveShifted(const double* x, double* y) {
     if (!std::isfinite(y[j])) return false;
   }
   return true;
+}
+
+SparseShifts::SparseShifts(const SparseSymmetricMatrix& k, const SparseSymmetricMatrix& m,
+                           const CondensedSystem& s)
+    : k_(k), m_(m), s_(s) {
+  assert(k.rowStart == m.rowStart && k.col == m.col && s.sparse);
+  factor_.setOrdering(SparseOrdering::MinimumFill);
+}
+
+std::unique_ptr<ShiftInvertOperator> SparseShifts::at(double sigma) {
+  if (!analysed_) {
+    factor_.analyse(k_);
+    analysed_ = true;
+  }
+  // a_ij / √|a_ii| / √|a_jj| row by row, the diagonal (±1, or 0) first.
+  const int n = k_.NEQNS;
+  std::vector<double> root(n);
+  for (int i = 0; i < n; ++i) {
+    root[i] = std::sqrt(std::fabs(k_.DIAG[i] - sigma * m_.DIAG[i]));
+    if (root[i] == 0.0) root[i] = 1.0;
+  }
+  values_.resize(static_cast<std::size_t>(n) + k_.val.size());
+  std::size_t at = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = k_.DIAG[i] - sigma * m_.DIAG[i];
+    values_[at++] = d == 0.0 ? 0.0 : (d > 0 ? 1.0 : -1.0);
+    for (long long e = k_.rowStart[i]; e < k_.rowStart[i + 1]; ++e)
+      values_[at++] = (k_.val[e] - sigma * m_.val[e]) / root[k_.col[e]] / root[i];
+  }
+  // No null-pivot test: a body free to move has its rigid modes at ω = 0,
+  // which the search is to find, not refuse.
+  factor_.factoriseValues(values_.data(), 0.0);
+  for (double& r : root) r = 1.0 / r;
+  return std::make_unique<SparseShiftInvert>(s_.displacementEquations, s_.sparse->muu, factor_,
+                                             std::move(root));
 }
 
 }  // namespace fem
