@@ -83,7 +83,8 @@ SparsePair assembleSparse(const Mesh& mesh, const std::vector<MaterialInput>& ma
                           const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
                           const Adjacency& dofAdjacency, const std::vector<int>& INVP,
                           Geometry geometry) {
-  SparsePair pair{zeroSparse(dofAdjacency, INVP), zeroSparse(dofAdjacency, INVP)};
+  SparsePair pair{zeroSparse(dofAdjacency, INVP), {}};
+  pair.M = pair.K;
   assembleInto(mesh, materials, reduced, dofs, INVP, geometry, pair.K, pair.M);
   return pair;
 }

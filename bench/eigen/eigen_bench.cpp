@@ -1,20 +1,26 @@
 // Benchmark of the axisymmetric eigenfrequency program: a PZT-4 disc of
 // diameter 20 mm and thickness 1 mm, both faces grounded, meshed with
 // nx × ny cells, NEV = 6 values above half the first radial resonance.
-// Each size runs in a child process so that its peak memory is its own.
+// Each size and path runs in a child process so that its peak memory is
+// its own.
 //
 // 1. Without "nx ny path": run every size through a child on both paths
-//    (envelope and sparse, up to the sizes given), print one table.
+//    (envelope and sparse, up to the sizes given), print per size and path
+//    the phases, the total, the peak memory, the growth exponents of time
+//    and memory against the previous size of the path (in N, the condensed
+//    size), and per size the ratios envelope / sparse.
 // 2. With "nx ny path" (path 1 envelope, 2 sparse): write the deck in a
-//    temporary folder, run the program in-process, print one line.
+//    temporary folder, run the program in-process, print one result line.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -45,8 +51,8 @@ void writeRequest(const std::filesystem::path& folder, int method) {
   auto r = [](double v) { return fem::formatR(v) + "\r\n"; };
   // One pass, no limits, 300 iterations, tolerance 1e-10, shift at half the
   // first radial resonance, 6 values with vectors, "LA"; line 12 the path.
-  out << i5(0) << i5(0) << i5(0) << i5(300) << r(1e-10) << r(3.6e5) << i5(6) << i5(1)
-      << i5(1) << r(0.0) << r(0.0) << i5(method);
+  out << i5(0) << i5(0) << i5(0) << i5(300) << r(1e-10) << r(3.6e5) << i5(6) << i5(1) << i5(1)
+      << r(0.0) << r(0.0) << i5(method);
 }
 
 long peakKilobytes() {
@@ -54,6 +60,20 @@ long peakKilobytes() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
+
+/// One run's figures, as the child prints them and the parent reads them.
+struct Figures {
+  int nu = 0, neqns = 0;
+  long long envelope = 0, sparse = 0, factor = 0;
+  int modes = 0;
+  long long opCount = 0;
+  double read = 0, order = 0, assembly = 0, conditions = 0, condensation = 0, scratch = 0,
+         factorisation = 0, lanczos = 0, results = 0, peakMegabytes = 0;
+  double total() const {
+    return read + order + assembly + conditions + condensation + scratch + factorisation + lanczos +
+           results;
+  }
+};
 
 int runOne(int nx, int ny, int method) {
   const auto folder =
@@ -69,14 +89,44 @@ int runOne(int nx, int ny, int method) {
     std::cerr << errors.str();
     return code;
   }
-  std::printf(
-      "%-8s %4dx%-3d %6d %6d %6d %5d %10lld %5d %5lld %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f "
-      "%7.3f %7.3f %8.1f\n",
-      method == 2 ? "sparse" : "envelope", nx, ny, rep.nfull, rep.neqns, rep.nu, rep.nphi, rep.envelopeSize, rep.modes, rep.opCount,
-      rep.readSeconds, rep.orderSeconds, rep.assemblySeconds, rep.conditionSeconds,
-      rep.condensationSeconds, rep.scratchSeconds, rep.factorSeconds, rep.lanczosSeconds,
-      rep.resultSeconds, peakKilobytes() / 1024.0);
+  std::printf("%d %d %lld %lld %lld %d %lld %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.1f\n",
+              rep.nu, rep.neqns, rep.envelopeSize, rep.sparseEntries, rep.factorEntries, rep.modes,
+              rep.opCount, rep.readSeconds, rep.orderSeconds, rep.assemblySeconds,
+              rep.conditionSeconds, rep.condensationSeconds, rep.scratchSeconds, rep.factorSeconds,
+              rep.lanczosSeconds, rep.resultSeconds, peakKilobytes() / 1024.0);
   return 0;
+}
+
+/// Runs one size and path in a child; false when it failed.
+bool runChild(int nx, int ny, int method, Figures& f) {
+  const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "' " + std::to_string(nx) + " " + std::to_string(ny) + " " +
+                              std::to_string(method);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  const int fields =
+      std::fscanf(pipe, "%d %d %lld %lld %lld %d %lld %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+                  &f.nu, &f.neqns, &f.envelope, &f.sparse, &f.factor, &f.modes, &f.opCount, &f.read,
+                  &f.order, &f.assembly, &f.conditions, &f.condensation, &f.scratch,
+                  &f.factorisation, &f.lanczos, &f.results, &f.peakMegabytes);
+  return pclose(pipe) == 0 && fields == 17;
+}
+
+double growth(double a1, double a2, double n1, double n2) {
+  return std::log(a2 / a1) / std::log(n2 / n1);
+}
+
+void printRow(const char* path, int nx, int ny, const Figures& f, const Figures* previous) {
+  std::printf(
+      "%-8s %4dx%-3d %7d %7d %11lld %11lld %5d %4lld %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f "
+      "%7.3f %7.3f %7.3f %8.3f %8.1f",
+      path, nx, ny, f.nu, f.neqns, f.envelope > 0 ? f.envelope : f.sparse, f.factor, f.modes,
+      f.opCount, f.read, f.order, f.assembly, f.conditions, f.condensation, f.scratch,
+      f.factorisation, f.lanczos, f.results, f.total(), f.peakMegabytes);
+  if (previous)
+    std::printf("  n^%.2f n^%.2f", growth(previous->total(), f.total(), previous->nu, f.nu),
+                growth(previous->peakMegabytes, f.peakMegabytes, previous->nu, f.nu));
+  std::printf("\n");
 }
 
 }  // namespace
@@ -85,27 +135,42 @@ int main(int argc, char** argv) {
   fem::applySolverThreads();  // as the programs do (TORVIS_THREADS)
   if (argc == 4) return runOne(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]));
   // eigen_bench [largest N of the envelope path [largest N of the sparse path]]
-  const long envelopeLargest = argc > 1 ? std::atol(argv[1]) : 70000;
-  const long sparseLargest = argc > 2 ? std::atol(argv[2]) : 120000;
+  const long envelopeLargest = argc > 1 ? std::atol(argv[1]) : 130000;
+  const long sparseLargest = argc > 2 ? std::atol(argv[2]) : 450000;
   std::printf(
-      "PZT-4 disc 20 x 1 mm, both faces grounded, NEV = 6 above 3.6e5 rad/s; seconds per phase\n");
+      "PZT-4 disc 20 x 1 mm, both faces grounded, NEV = 6 above 3.6e5 rad/s, %d thread(s); "
+      "seconds per phase\n",
+      fem::solverThreads());
   std::printf(
-      "path     mesh      NFULL  NEQNS     Nu  Nphi     ENVSZE modes  OP*x    read   order  "
-      "assemb   conds  condns scratch  factor lanczos results  peak MB\n");
+      "(entries: envelope path ENVSZE, sparse path stored entries of K; factor: entries "
+      "of the factor of K - sigma M; growth of time and memory in N since the previous "
+      "size)\n");
+  std::printf(
+      "path     mesh           N   NEQNS     entries      factor modes OP*x   read  "
+      "order assemb  conds condns scratch  factor lanczos results    total  peak MB  "
+      "growth t, MB\n");
   std::fflush(stdout);
-  const int sizes[][2] = {{25, 2},   {50, 3},   {100, 6},  {150, 9},  {200, 12},
-                          {250, 15}, {300, 18}, {400, 24}, {500, 30}, {600, 36}};
+  const int sizes[][2] = {{150, 9},  {200, 12}, {250, 15}, {300, 18}, {350, 21}, {400, 24},
+                          {500, 30}, {600, 36}, {700, 42}, {800, 48}, {950, 57}};
+  std::map<int, Figures> last;  // per path, the previous size
   for (const auto& s : sizes) {
     // About 2 (2 nx + 1)(2 ny + 1) displacement unknowns.
     const long n = 2L * (2L * s[0] + 1) * (2L * s[1] + 1);
+    Figures figures[3];
+    bool ran[3] = {false, false, false};
     for (int method : {1, 2}) {
       if (n > (method == 1 ? envelopeLargest : sparseLargest)) continue;
-      const std::string command = std::string("'") +
-                                  std::filesystem::read_symlink("/proc/self/exe").string() + "' " +
-                                  std::to_string(s[0]) + " " + std::to_string(s[1]) + " " +
-                                  std::to_string(method);
-      if (std::system(command.c_str()) != 0) return 1;
+      if (!runChild(s[0], s[1], method, figures[method])) return 1;
+      ran[method] = true;
+      printRow(method == 1 ? "envelope" : "sparse", s[0], s[1], figures[method],
+               last.count(method) ? &last[method] : nullptr);
+      last[method] = figures[method];
     }
+    if (ran[1] && ran[2])
+      std::printf("%-8s %4dx%-3d envelope / sparse: time %.2f, peak memory %.2f\n", "ratio", s[0],
+                  s[1], figures[1].total() / figures[2].total(),
+                  figures[1].peakMegabytes / figures[2].peakMegabytes);
+    std::fflush(stdout);
   }
   return 0;
 }

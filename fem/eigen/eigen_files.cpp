@@ -1,5 +1,6 @@
 #include "fem/eigen/eigen_files.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,33 +86,59 @@ void writeIntegers(const std::filesystem::path& folder, const std::string& name,
 
 }  // namespace
 
-void appendFortranD21(std::string& out, double value) {
-  if (value == 0.0) {
-    out += " 0.00000000000000D+00";
+void appendFortranE(std::string& out, double value, int width, int digits, char letter) {
+  // Fast form: ±0.<digits>L±XX filling the width exactly, for finite values
+  // with a two-digit exponent; anything else goes to the general formatter.
+  if (width != digits + 7 || digits > 20 || !std::isfinite(value)) {
+    out += formatE(value, width, digits, letter);
     return;
   }
-  char digits[32];
-  const int length =
-      std::isfinite(value) ? std::snprintf(digits, sizeof digits, "%.13e", std::fabs(value)) : 0;
-  // digits: d.ddddddddddddde±XX; Fortran form ±0.dddddddddddddd D±XX with
-  // the decimal exponent one higher.
-  const int exponent = length > 16 ? std::atoi(digits + 16) + 1 : 1000;
-  if (length < 19 || exponent > 99 || exponent < -99) {
-    out += formatE(value, 21, 14, 'D');
-    return;
-  }
-  char text[21];
+  char text[32];
   text[0] = value < 0 ? '-' : ' ';
   text[1] = '0';
   text[2] = '.';
-  text[3] = digits[0];
-  std::memcpy(text + 4, digits + 2, 13);
-  text[17] = 'D';
-  text[18] = exponent < 0 ? '-' : '+';
+  int exponent = 0;
+  if (value == 0.0) {
+    std::memset(text + 3, '0', digits);
+  } else {
+    // d.ddd…e±XX, rounded as printf rounds; the Fortran exponent is one
+    // higher.
+    char shortest[48];
+    const auto [end, error] = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(value),
+                                            std::chars_format::scientific, digits - 1);
+    if (error != std::errc()) {
+      out += formatE(value, width, digits, letter);
+      return;
+    }
+    *end = '\0';
+    const char* e = std::strchr(shortest, 'e');
+    exponent = std::atoi(e + 1) + 1;
+    text[3] = shortest[0];
+    std::memcpy(text + 4, shortest + 2, digits - 1);
+  }
+  if (exponent > 99 || exponent < -99) {
+    out += formatE(value, width, digits, letter);
+    return;
+  }
+  char* x = text + 3 + digits;
+  x[0] = letter;
+  x[1] = exponent < 0 ? '-' : '+';
   const int magnitude = exponent < 0 ? -exponent : exponent;
-  text[19] = static_cast<char>('0' + magnitude / 10);
-  text[20] = static_cast<char>('0' + magnitude % 10);
-  out.append(text, 21);
+  x[2] = static_cast<char>('0' + magnitude / 10);
+  x[3] = static_cast<char>('0' + magnitude % 10);
+  out.append(text, width);
+}
+
+void appendFortranD21(std::string& out, double value) {
+  appendFortranE(out, value, 21, 14, 'D');
+}
+
+void appendNodalLine(std::string& out, int number, double u, double v, double phi) {
+  out += formatIWide(number, 5);
+  for (double x : {u, v, phi}) {
+    out += ' ';
+    appendFortranE(out, x, 21, 14, 'E');
+  }
 }
 
 void writeScratchFiles(const std::filesystem::path& folder, const EnvelopeMatrix& k,
@@ -196,8 +223,8 @@ void writePassCount(const std::filesystem::path& folder, int passes) {
 }
 
 std::string nodalLine(int number, double u, double v, double phi) {
-  std::string line = deformLine(number, u, v, phi);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::string line;
+  appendNodalLine(line, number, u, v, phi);
   return line;
 }
 
@@ -207,8 +234,10 @@ void writeModeShapes(const std::filesystem::path& folder, const std::vector<Mode
   for (const ModeShape& mode : modes) {
     const int nfull = static_cast<int>(mode.u.size());
     withCounts.integer(nfull);
+    std::string text;
     for (int n = 0; n < nfull; ++n) {
-      const std::string text = nodalLine(n + 1, mode.u[n], mode.v[n], mode.phi[n]);
+      text.clear();
+      appendNodalLine(text, n + 1, mode.u[n], mode.v[n], mode.phi[n]);
       withCounts.line(text);
       plain.line(text);
     }
@@ -229,10 +258,17 @@ std::string runLogText(double omega, const EigenScale& scale, int choleskyFlag,
   const std::string node = platform::utf8ToCp1251("УЗЕЛ N=");
   for (const ModeShape& mode : modes) {
     text += heading + kLineEnd;
-    for (size_t n = 0; n < mode.u.size(); ++n)
-      text += node + formatI(static_cast<long long>(n + 1), 3) +
-              " u=" + formatE(mode.u[n], 17, 10, 'D') + " v=" + formatE(mode.v[n], 17, 10, 'D') +
-              " fi=" + formatE(mode.phi[n], 17, 10, 'D') + kLineEnd;
+    for (size_t n = 0; n < mode.u.size(); ++n) {
+      text += node;
+      text += formatI(static_cast<long long>(n + 1), 3);
+      text += " u=";
+      appendFortranE(text, mode.u[n], 17, 10, 'D');
+      text += " v=";
+      appendFortranE(text, mode.v[n], 17, 10, 'D');
+      text += " fi=";
+      appendFortranE(text, mode.phi[n], 17, 10, 'D');
+      text += kLineEnd;
+    }
   }
   return text;
 }

@@ -60,12 +60,19 @@ void writeRawVectors(const std::filesystem::path& folder, const std::vector<Pass
 void writePassCount(const std::filesystem::path& folder, int passes);
 void writeModeShapes(const std::filesystem::path& folder, const std::vector<ModeShape>& modes);
 
+/// Appends `value` in the Fortran form Ew.d with exponent letter `letter`
+/// ("(E21.14)", "(D17.10)"), the same text as formatE(value, width, digits,
+/// letter), without building a string per value.
+void appendFortranE(std::string& out, double value, int width, int digits, char letter);
+
 /// Appends `value` in the form "(D21.14)" (" 0.12345678901234D+05"), the same
 /// text as formatE(value, 21, 14, 'D'), without building a string per value.
 void appendFortranD21(std::string& out, double value);
 
 /// The nodal line of node `number` (1-based), without its line end.
 std::string nodalLine(int number, double u, double v, double phi);
+/// The same appended to `out`.
+void appendNodalLine(std::string& out, int number, double u, double v, double phi);
 
 /// Run log REZULT1.TXT: OMEGA, the scale factors and two values derived
 /// from them, the flag of the Kφφ factorisation, then per mode its heading

@@ -12,7 +12,8 @@
 
 namespace {
 
-TEST(EigenFiles, BulkRealFormMatchesFortranFormatter) {
+/// Edge values of the forms and 20,000 random ones over the whole range.
+std::vector<double> testValues() {
   std::vector<double> values = {0.0,
                                 -0.0,
                                 1.0,
@@ -35,6 +36,11 @@ TEST(EigenFiles, BulkRealFormMatchesFortranFormatter) {
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
   std::uniform_int_distribution<int> exponent(-120, 120);
   for (int i = 0; i < 20000; ++i) values.push_back(mantissa(gen) * std::pow(10.0, exponent(gen)));
+  return values;
+}
+
+TEST(EigenFiles, BulkRealFormMatchesFortranFormatter) {
+  const std::vector<double> values = testValues();
   for (double v : values) {
     std::string text;
     fem::appendFortranD21(text, v);
@@ -43,6 +49,26 @@ TEST(EigenFiles, BulkRealFormMatchesFortranFormatter) {
   std::string one;
   fem::appendFortranD21(one, -2.5);
   EXPECT_EQ(one, "-0.25000000000000D+01");
+}
+
+// The other forms of the result files: E21.14 of the mode shapes, D17.10 of
+// the run log, and forms the fast path does not cover.
+TEST(EigenFiles, BulkFormsMatchFortranFormatterForEveryWidth) {
+  struct Form {
+    int width, digits;
+    char letter;
+  };
+  const std::vector<double> values = testValues();
+  for (Form f : {Form{21, 14, 'E'}, Form{17, 10, 'D'}, Form{12, 5, 'D'}, Form{10, 5, 'E'}}) {
+    for (double v : values) {
+      std::string text;
+      fem::appendFortranE(text, v, f.width, f.digits, f.letter);
+      ASSERT_EQ(text, fem::formatE(v, f.width, f.digits, f.letter))
+          << v << " in " << f.letter << f.width << "." << f.digits;
+    }
+  }
+  EXPECT_EQ(fem::nodalLine(12, 1.5, -0.0, -2e-3),
+            "   12  0.15000000000000E+01  0.00000000000000E+00 -0.20000000000000E-02");
 }
 
 }  // namespace
