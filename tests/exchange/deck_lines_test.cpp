@@ -49,3 +49,18 @@ TEST(DeckLines, IntegerAndFlagLines) {
   EXPECT_EQ(edgeConditionLine({123456, 2, 0, 1, 1, 0, 1, 1, 1}),
             "123456    2    0    1    1    0    1    1    1");
 }
+
+TEST(DeckLines, ConditionFilesTakeTheWideFormPastFiveColumns) {
+  EXPECT_FALSE(needsWideForm(99999));
+  EXPECT_TRUE(needsWideForm(100000));
+  EXPECT_FALSE(isWideMesh(5, 5, 5, 99999));
+  EXPECT_TRUE(isWideMesh(5, 5, 5, 100000));  // a mesh edge names geometry edge 100,000
+
+  EXPECT_EQ(integerField(7, false), "    7");
+  EXPECT_EQ(integerField(7, true), "         7");
+  EXPECT_EQ(nodeConditionLine(100000, {1, 0, 2, 0}, true),
+            "    100000          1          0          2          0");
+  EXPECT_EQ(edgeConditionLine({99999, 100000, 3, 1, 0, 2, 0, 1, 0}, true),
+            "     99999    100000         3         1         0         2         0         1"
+            "         0");
+}
