@@ -153,6 +153,26 @@ TEST_F(ExchangeFiles, ValueWithoutARealFormIsReportedNamingTheFile) {
   EXPECT_NE(messages.entries[0].text.find("data11.txt"), std::string::npos);
 }
 
+// The model's values are long double: a coordinate or angle whose R form
+// would change by rounding to double keeps the model's digits.
+TEST_F(ExchangeFiles, ModelValuesKeepTheirLongDoubleDigits) {
+  test_support::buildExchangeModel(model, true);
+  const long double value = 1.000000000000004998L;  // double: 1.00000000000001E+00
+  model::VertexRecord node = *model.Nodes.get(2);
+  node.X = value;
+  model.Nodes.replace(2, node);
+  model.Areas.get(1)->Angle = -value;
+  model::VertexRecord vertex = *model.Vertices.get(1);
+  vertex.Props.Uty = value;
+  model.Vertices.replace(1, vertex);
+  ASSERT_TRUE(WriteSolverInput(model, SolverKind::PlaneHarm, dir.path(), messages));
+  const std::string nodes = file("data11.txt");
+  EXPECT_EQ(nodes.substr(nodes.find("\r\n" + Z) + 2 + 67, 67),
+            " 1.00000000000000E+00 " + Z + " " + Z + "\r\n");
+  EXPECT_EQ(file("DATA16.TXT").substr(0, 23), "-1.00000000000000E+00\r\n");
+  EXPECT_EQ(file("GRVF.TXT").substr(0, 44), "-2.50000000000000E+00  1.00000000000000E+00 ");
+}
+
 TEST(ExchangeFilesOfAModelWithoutMesh, CountsAreZeroNotMinusOne) {
   TestFolder dir;
   model::Object_2D m;  // placeholders in the geometry lists only, no mesh lists at all
