@@ -23,8 +23,10 @@ constexpr int kMinApproxStep = 1;
 constexpr int kMaxApproxStep = 100;
 constexpr int kOldFileAreaColor = 0xFF0000;
 constexpr std::size_t kListedLinesAtMost = 20;
-/// Largest record count a section may declare; far beyond any drawn model.
-constexpr int kMaxSectionRecords = 100000;
+/// Largest record count a section may declare: ten million vertices or
+/// edges take a few gigabytes, so memory limits a real model long before;
+/// a larger count is a damaged file.
+constexpr int kMaxSectionRecords = 10000000;
 
 // ------------------------------------------------------------------ reading
 

@@ -16,8 +16,8 @@
 //    after reading, with the file name and the lines concerned;
 //  - records are read one by one and reading stops at the end of the file,
 //    so a count allocates nothing (a cut-off section is reported); a section
-//    declaring more than 100000 records is refused with a message, because
-//    even blank lines would each become a record;
+//    declaring more than 10,000,000 records is refused with a message,
+//    because even blank lines would each become a record;
 //  - repeated (start, end) edge lines are dropped in linear time;
 //  - a Bezier edge's approximation step is kept within 1 to 100.
 // The third value of an area line carries the area's rotation angle.

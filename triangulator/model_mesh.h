@@ -34,8 +34,9 @@ struct ModelMeshResult {
   int nodes = 0, edges = 0, elements = 0;  ///< counts without the placeholders
 };
 
-/// Meshes the model; failures and a mesh too large for the solver programs
-/// are reported through `messages` under kMessageCaption.
+/// Meshes the model; failures are reported through `messages` under
+/// kMessageCaption. No count limits the mesh: the solver plug-ins write
+/// models of any size (the wide form of the deck past 99,999).
 ModelMeshResult buildModelMesh(model::Object_2D& model, const MeshOptions& options,
                                platform::UserMessages& messages);
 

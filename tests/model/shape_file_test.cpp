@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "model/number_text.h"
@@ -587,6 +589,37 @@ TEST(ShapeFile, UserMessagesInUtf8AndWindows1251ReadAlike) {
   ASSERT_TRUE(loadShapeFile(b, dir.write("cp.sdo", platform::utf8ToCp1251(text)), messages));
   EXPECT_EQ(a.Areas.get(1)->Name, "Латунь");
   EXPECT_EQ(*a.Areas.get(1), *b.Areas.get(1));
+}
+
+// A polygon of 100,050 short edges (more than five-column numbers hold)
+// saves and loads like any other model.
+TEST(ShapeFile, ModelPast99999VerticesAndEdgesRoundTrips) {
+  constexpr int kCorners = 100050;
+  Object_2D m;
+  for (int i = 0; i < kCorners; ++i) {
+    const double angle = 2 * 3.141592653589793 * i / kCorners;
+    m.Vertices.add(std::cos(angle), std::sin(angle), 0);
+  }
+  for (int i = 1; i <= kCorners; ++i) {
+    auto edge = std::make_unique<EdgeRecord>();
+    edge->Start = i;
+    edge->End = i % kCorners + 1;
+    m.Edges.append(std::move(edge));
+  }
+  m.Areas.addPoint(false, "A", 0, 0);
+  model_test::TempFolder dir;
+  const std::string name = dir.file("ring.sdo");
+  ASSERT_TRUE(saveV40(m, name));
+  Object_2D back;
+  RecordingMessages messages;
+  ASSERT_TRUE(loadShapeFile(back, name, messages));
+  EXPECT_TRUE(messages.entries.empty());
+  ASSERT_EQ(back.Vertices.Count(), kCorners + 1);
+  ASSERT_EQ(back.Edges.Count(), kCorners + 1);
+  EXPECT_EQ(back.Edges.get(kCorners)->Start, kCorners);
+  EXPECT_EQ(back.Edges.get(kCorners)->End, 1);
+  EXPECT_NEAR(static_cast<double>(back.Vertices.get(kCorners)->Y),
+              static_cast<double>(m.Vertices.get(kCorners)->Y), 1e-14);
 }
 
 // ---------------------------------------------------------- hostile input
