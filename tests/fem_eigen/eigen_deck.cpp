@@ -70,4 +70,23 @@ std::vector<double> readReals(const std::filesystem::path& file) {
   return values;
 }
 
+/// The mode blocks of DEFORMf.TXT.
+std::vector<ModeBlock> readModeBlocks(const std::filesystem::path& file) {
+  const std::vector<std::string> lines = readLines(file);
+  std::vector<ModeBlock> blocks;
+  size_t i = 0;
+  while (i < lines.size()) {
+    const int n = std::stoi(lines[i++]);
+    ModeBlock b;
+    for (int k = 0; k < n && i < lines.size(); ++k, ++i) {
+      std::string line = lines[i];
+      b.u.push_back(std::stod(line.substr(6, 21)));
+      b.v.push_back(std::stod(line.substr(28, 21)));
+      b.phi.push_back(std::stod(line.substr(50, 21)));
+    }
+    blocks.push_back(b);
+  }
+  return blocks;
+}
+
 }  // namespace fem_eigen_test

@@ -58,4 +58,11 @@ std::string readText(const std::filesystem::path& file);
 /// Numbers of a file holding one real a line (D or E exponent).
 std::vector<double> readReals(const std::filesystem::path& file);
 
+/// One mode of DEFORMf.TXT: u, v and φ per node.
+struct ModeBlock {
+  std::vector<double> u, v, phi;
+};
+/// The mode blocks of DEFORMf.TXT.
+std::vector<ModeBlock> readModeBlocks(const std::filesystem::path& file);
+
 }  // namespace fem_eigen_test

@@ -24,29 +24,6 @@ fem::SolverInput steelBar(double unit = 1.0) {
                        isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2);
 }
 
-struct ModeBlock {
-  std::vector<double> u, v, phi;
-};
-
-/// The mode blocks of DEFORMf.TXT.
-std::vector<ModeBlock> readModeBlocks(const std::filesystem::path& file) {
-  const std::vector<std::string> lines = readLines(file);
-  std::vector<ModeBlock> blocks;
-  size_t i = 0;
-  while (i < lines.size()) {
-    const int n = std::stoi(lines[i++]);
-    ModeBlock b;
-    for (int k = 0; k < n && i < lines.size(); ++k, ++i) {
-      std::string line = lines[i];
-      b.u.push_back(std::stod(line.substr(6, 21)));
-      b.v.push_back(std::stod(line.substr(28, 21)));
-      b.phi.push_back(std::stod(line.substr(50, 21)));
-    }
-    blocks.push_back(b);
-  }
-  return blocks;
-}
-
 double maxAbs(const std::vector<double>& v) {
   double m = 0.0;
   for (double x : v) m = std::max(m, std::fabs(x));
