@@ -296,6 +296,8 @@ std::vector<double> sparsePath(const PathInput& p, DofNumbering& dofs, RunLog& l
     if (!empty[q]) singular.push_back(q);
   times.factorisation = clock.lap();
   times.orderingName = factor.statistics().ordering;
+  times.analysis = factor.statistics().analysisSeconds;
+  times.factorisationFlops = factor.statistics().factorFlops;
   times.factorEntries = factor.statistics().factorEntries;
   if (!singular.empty()) {
     log.iflag(1);

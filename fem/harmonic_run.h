@@ -34,6 +34,7 @@ struct PhaseTimes {
   long long ENVSZE = 0;        ///< envelope after ordering
   long long ENVSZE_BAUND = 0;  ///< working envelope after the conditions
   double factorisationFlops = 0;
+  double analysis = 0;  ///< sparse path: of `factorisation`, the analysis (ordering)
   const char* orderingName = "RCM";  ///< fill-reducing order of the sparse path
   long long factorEntries = 0;       ///< entries of the sparse factor
 };

@@ -130,6 +130,7 @@ class MumpsSession {
     }
     check("разложение");
     stats.factorSeconds = secondsSince(clock);
+    stats.factorFlops = m_.rinfog[2];  // RINFOG(3): operations of the elimination
     const long long entries = info(29);
     stats.factorEntries = entries < 0 ? -entries * 1000000LL : entries;
     stats.negativePivots = info(12);

@@ -25,6 +25,7 @@ namespace fem {
 struct SparseFactorStatistics {
   double analysisSeconds = 0, factorSeconds = 0, solveSeconds = 0;
   long long factorEntries = 0;  ///< entries of the factor
+  double factorFlops = 0;       ///< floating-point operations of the factorisation
   int estimatedMegabytes = 0;   ///< the library's estimate for the factorisation
   int negativePivots = 0;       ///< negative eigenvalues of D in the last factorisation
   const char* ordering = "";    ///< name of the ordering used

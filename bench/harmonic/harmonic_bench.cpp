@@ -9,6 +9,7 @@
 // its own) in a fresh temporary folder, through the same run sequence as
 // the solver programs. Usage:
 //   harmonic_bench [largest number of equations [largest for the envelope path]]
+//   harmonic_bench --at NY [REPEATS]   (NY 110: 237,303 equations)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,12 +100,15 @@ Figures runOne(int ny, fem::Geometry geometry, fem::FactorisationKind kind, bool
     const double peakMb = usage.ru_maxrss / 1024.0;
     const bool sparse = method == fem::SolverMethod::Sparse;
     std::printf(
-        "%-8s %2s %7d %11lld %11lld | %6.3f %6.3f %6.3f %6.3f %6.3f %8.3f %6.3f %6.3f | %6.2f | "
-        "%8.1f %s%s\n",
+        "%-8s %2s %7d %11lld %11lld | %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f %8.3f %6.3f %6.3f | "
+        "%6.2f | %8.1f %s%s\n",
         sparse ? t.orderingName : "RCM-env", threads, t.NEQNS, t.ENVSZE,
         sparse ? t.factorEntries : t.ENVSZE_BAUND, t.read, t.adjacency, t.ordering, t.assembly,
-        t.conditions, t.factorisation, t.solution, t.write,
-        t.factorisation > 0 && !sparse ? t.factorisationFlops / t.factorisation / 1e9 : 0.0, peakMb,
+        t.conditions, t.analysis, t.factorisation - t.analysis, t.solution, t.write,
+        t.factorisation > t.analysis
+            ? t.factorisationFlops / (t.factorisation - t.analysis) / 1e9
+            : 0.0,
+        peakMb,
         sparse ? "sparse" : "envelope", status == 0 ? "" : "  FAILED");
     if (status != 0) std::fprintf(stderr, "%s", err.str().c_str());
     std::fflush(stdout);
@@ -130,9 +134,30 @@ void printGrowth(const char* what, const Figures& a, const Figures& b) {
               std::log(b.solverSeconds / a.solverSeconds) / n, std::log(b.peakMb / a.peakMb) / n);
 }
 
+// Columns: the deck read, the node adjacency, the structure (envelope path:
+// RCM order and envelope; sparse path: the pattern), assembly, boundary
+// conditions, the sparse analysis (fill-reducing order and symbolic
+// factorisation), the numerical factorisation, the solution, the writing.
 const char* kHeader =
-    "order   thr   NEQNS  ENVSZE/nnz  env-BC/LDLT |   read    adj  order  assem  conds   factor  "
-    "solve  write | GFLOP/s | peak MB  path\n";
+    "order   thr   NEQNS  ENVSZE/nnz  env-BC/LDLT |   read    adj  struc  assem  conds  "
+    "analy   factor  solve  write | GFLOP/s | peak MB  path\n";
+
+/// Envelope and sparse path (one thread) alternately on the plate of `ny`
+/// cells across, `repeats` times: the ratio of their solver phases and of
+/// their peak memory, pair by pair (the machine may be shared).
+void ratioAt(int ny, int repeats) {
+  std::printf("\nEnvelope against sparse, one thread, plate of %d x %d cells\n%s", 4 * ny, ny,
+              kHeader);
+  for (int r = 0; r < repeats; ++r) {
+    const Figures e = runOne(ny, fem::Geometry::Plane, fem::FactorisationKind::Ldlt, false,
+                             fem::SolverMethod::Envelope);
+    const Figures s = runOne(ny, fem::Geometry::Plane, fem::FactorisationKind::Ldlt, false,
+                             fem::SolverMethod::Sparse, "1");
+    std::printf("         ratio envelope/sparse over the solver phases %.2f, sparse peak memory "
+                "%.0f %% of the envelope's\n",
+                e.solverSeconds / s.solverSeconds, 100.0 * s.peakMb / e.peakMb);
+  }
+}
 
 /// Both paths on the same plates, from 2e4 equations up to `largest`; the
 /// envelope path up to `envelopeLargest`. The sparse path runs on one
@@ -165,6 +190,11 @@ void comparePaths(long largest, long envelopeLargest) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // harmonic_bench --at NY [REPEATS]: the ratio of the paths at one size
+  if (argc > 2 && std::string(argv[1]) == "--at") {
+    ratioAt(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 3);
+    return 0;
+  }
   // harmonic_bench [largest equations [largest for the envelope path]]
   const long largest = argc > 1 ? std::atol(argv[1]) : 125000;
   const long envelopeLargest = argc > 2 ? std::atol(argv[2]) : 400000;

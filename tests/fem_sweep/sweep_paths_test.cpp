@@ -17,6 +17,7 @@
 #include "fem/sweep/sweep_program.h"
 #include "fem/sweep/sweep_tables.h"
 #include "sweep_deck.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -210,6 +211,28 @@ TEST(SweepPaths, PointExactlyAtAnUndampedResonanceIsFiniteOnBothPaths) {
     ASSERT_EQ(run.curve.size(), 3u);
     EXPECT_TRUE(std::isfinite(std::abs(run.curve.front().Y))) << method;
   }
+}
+
+// A model whose sparse matrices cannot be held in the memory the program
+// may use (an address-space limit of 100 MB) is refused before they are
+// allocated, naming the estimate; the result files stay empty.
+TEST(SweepPaths, SparseModelTooLargeForMemoryIsRefusedWithTheEstimate) {
+  test_support::TestFolder folder("sweep_paths_memory");
+  fem_sweep_test::writeSweepDeck(folder.path(),
+                                 withMethod(electrodedBody(10e-3, 1e-3, 300, 30, 1.0), kSparse),
+                                 request(50e3, 100e3, 3, 100.0));
+  const std::string program =
+      (std::filesystem::path(TORVIS_DIST_DIR) / "solvers" / "freq_axis").string();
+  // One BLAS thread: a worker thread of the BLAS library would retry its
+  // buffer allocation under the limit forever and hold up the exit.
+  const test_support::ProgramOutput run = test_support::runInFolder(
+      folder.path(), "/bin/sh",
+      {"-c", "ulimit -v 100000 && OPENBLAS_NUM_THREADS=1 exec '" + program + "'"}, "console.out",
+      "errors.out");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("для разреженных матриц из "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("нужно около "), std::string::npos) << run.err;
+  EXPECT_EQ(test_support::readFile(folder.path() / "IMPEDANCE.TXT"), "");
 }
 
 }  // namespace
