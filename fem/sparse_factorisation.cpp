@@ -93,6 +93,8 @@ class MumpsSession {
     m_.jcn = jcn.data();
     // Nested dissection (SCOTCH; the Debian build has no METIS) or AMF.
     set(7, ordering == SparseOrdering::MinimumFill ? 2 : 3);
+    set(6, 0);    // no matching on the values: the analysis sees only the pattern
+    set(12, 1);   // the usual ordering of the pattern (no compression needing values)
     set(8, 0);    // the matrix comes scaled
     set(14, 40);  // workspace margin over the analysis estimate, per cent
     const auto clock = std::chrono::steady_clock::now();

@@ -53,6 +53,7 @@ std::vector<std::vector<double>> frequenciesNear(const SolverInput& deck, Geomet
   request.nev = part == SpectrumPart::LA ? 2 : 4;
   request.wantVectors = false;
   request.which = part;
+  request.method = deck.METHOD;  // the sweep's factorisation path
   std::vector<float> shifts;
   for (double f : shiftsHz) shifts.push_back(static_cast<float>(2.0 * std::numbers::pi * f));
   std::vector<std::vector<double>> found =
