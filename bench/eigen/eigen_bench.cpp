@@ -1,19 +1,27 @@
-// Benchmark of the axisymmetric eigenfrequency program: a PZT-4 disc of
-// diameter 20 mm and thickness 1 mm, both faces grounded, meshed with
-// nx × ny cells, NEV = 6 values above half the first radial resonance.
+// Benchmark of the eigenfrequency programs, NEV = 6, on two bodies meshed
+// with nx × ny cells:
+//  - disc: the axisymmetric program on a PZT-4 disc of diameter 20 mm and
+//    thickness 1 mm, both faces grounded, the values above half the first
+//    radial resonance (a thin cross-section: its envelope is narrow);
+//  - plate: the plane program on a PZT-4 plate 40 × 10 mm (nx = 4·ny), the
+//    lower face grounded, the upper face a floating electrode, the values
+//    above 1e5 rad/s.
 // Each size and path runs in a child process so that its peak memory is
 // its own.
 //
-// 1. Without "nx ny path": run every size through a child on both paths
-//    (envelope and sparse, up to the sizes given), print per size and path
-//    the phases, the total, the peak memory, the growth exponents of time
-//    and memory against the previous size of the path (in N, the condensed
-//    size), and per size the ratios envelope / sparse.
-// 2. With "nx ny path" (path 1 envelope, 2 sparse): write the deck in a
-//    temporary folder, run the program in-process, print one result line.
+// 1. eigen_bench [disc|plate [largest N envelope [largest N sparse]]]: run
+//    every size through a child on both paths (envelope and sparse, up to
+//    the sizes given), print per size and path the phases, the total, the
+//    peak memory, the growth exponents of time and memory against the
+//    previous size of the path (in N, the condensed size), and per size the
+//    ratios envelope / sparse.
+// 2. eigen_bench nx ny path body (path 1 envelope, 2 sparse): write the deck
+//    in a temporary folder, run the program in-process, print one result
+//    line.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +31,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fem/eigen/eigen_program.h"
 #include "fem/exchange_files.h"
@@ -45,13 +54,27 @@ fem::SolverInput discDeck(int nx, int ny) {
   return in;
 }
 
-void writeRequest(const std::filesystem::path& folder, int method) {
+/// The plate 40 × 10 mm: grounded below, a floating electrode above.
+fem::SolverInput plateDeck(int nx, int ny) {
+  fem::RectangleSpec spec;
+  spec.width = 0.04;
+  spec.height = 0.01;
+  spec.nx = nx;
+  spec.ny = ny;
+  fem::SolverInput in = fem::rectangleDeck(spec, fem::pzt4());
+  in.conditions.edges[0].prescribed[2] = 1;  // y = 0
+  in.conditions.edges[2].prescribed[2] = 2;  // y = h: one electrode group
+  in.conditions.edges[2].group = 1;
+  return in;
+}
+
+void writeRequest(const std::filesystem::path& folder, int method, double shift) {
   std::ofstream out(folder / "DATA19.TXT", std::ios::binary);
   auto i5 = [](int v) { return fem::formatIWide(v, 5) + "\r\n"; };
   auto r = [](double v) { return fem::formatR(v) + "\r\n"; };
-  // One pass, no limits, 300 iterations, tolerance 1e-10, shift at half the
-  // first radial resonance, 6 values with vectors, "LA"; line 12 the path.
-  out << i5(0) << i5(0) << i5(0) << i5(300) << r(1e-10) << r(3.6e5) << i5(6) << i5(1) << i5(1)
+  // One pass, no limits, 300 iterations, tolerance 1e-10, the shift, 6
+  // values with vectors, "LA"; line 12 the path.
+  out << i5(0) << i5(0) << i5(0) << i5(300) << r(1e-10) << r(shift) << i5(6) << i5(1) << i5(1)
       << r(0.0) << r(0.0) << i5(method);
 }
 
@@ -75,15 +98,16 @@ struct Figures {
   }
 };
 
-int runOne(int nx, int ny, int method) {
+int runOne(int nx, int ny, int method, bool plate) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("torvis_eigen_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  fem::writeSolverInput(folder, discDeck(nx, ny));
-  writeRequest(folder, method);
+  fem::writeSolverInput(folder, plate ? plateDeck(nx, ny) : discDeck(nx, ny));
+  writeRequest(folder, method, plate ? 1.0e5 : 3.6e5);
   fem::EigenRunReport rep;
   std::ostringstream console, errors;
-  const int code = fem::runEigenProgram(folder, fem::Geometry::Axisymmetric, console, errors, &rep);
+  const int code = fem::runEigenProgram(
+      folder, plate ? fem::Geometry::Plane : fem::Geometry::Axisymmetric, console, errors, &rep);
   std::filesystem::remove_all(folder);
   if (code != 0) {
     std::cerr << errors.str();
@@ -98,10 +122,10 @@ int runOne(int nx, int ny, int method) {
 }
 
 /// Runs one size and path in a child; false when it failed.
-bool runChild(int nx, int ny, int method, Figures& f) {
+bool runChild(int nx, int ny, int method, const std::string& body, Figures& f) {
   const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
                               "' " + std::to_string(nx) + " " + std::to_string(ny) + " " +
-                              std::to_string(method);
+                              std::to_string(method) + " " + body;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return false;
   const int fields =
@@ -131,16 +155,30 @@ void printRow(const char* path, int nx, int ny, const Figures& f, const Figures*
 
 }  // namespace
 
+/// The meshes of one body, smallest first: N from about 1.1e4 to 4.4e5.
+std::vector<std::array<int, 2>> sizesOf(bool plate) {
+  if (plate)
+    return {{72, 18},  {100, 25}, {124, 31}, {148, 37},  {176, 44}, {200, 50},
+            {248, 62}, {300, 75}, {352, 88}, {400, 100}, {468, 117}};
+  return {{150, 9},  {200, 12}, {250, 15}, {300, 18}, {350, 21}, {400, 24},
+          {500, 30}, {600, 36}, {700, 42}, {800, 48}, {950, 57}};
+}
+
 int main(int argc, char** argv) {
   fem::applySolverThreads();  // as the programs do (TORVIS_THREADS)
-  if (argc == 4) return runOne(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]));
-  // eigen_bench [largest N of the envelope path [largest N of the sparse path]]
-  const long envelopeLargest = argc > 1 ? std::atol(argv[1]) : 130000;
-  const long sparseLargest = argc > 2 ? std::atol(argv[2]) : 450000;
-  std::printf(
-      "PZT-4 disc 20 x 1 mm, both faces grounded, NEV = 6 above 3.6e5 rad/s, %d thread(s); "
-      "seconds per phase\n",
-      fem::solverThreads());
+  if (argc == 5)
+    return runOne(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]),
+                  std::string(argv[4]) == "plate");
+  // eigen_bench [disc|plate [largest N of the envelope path [largest N of the sparse path]]]
+  const std::string body = argc > 1 ? argv[1] : "disc";
+  const bool plate = body == "plate";
+  const long envelopeLargest = argc > 2 ? std::atol(argv[2]) : 130000;
+  const long sparseLargest = argc > 3 ? std::atol(argv[3]) : 450000;
+  std::printf("%s, NEV = 6, %d thread(s); seconds per phase\n",
+              plate ? "plane PZT-4 plate 40 x 10 mm, grounded below, floating electrode above, "
+                      "values above 1e5 rad/s"
+                    : "PZT-4 disc 20 x 1 mm, both faces grounded, values above 3.6e5 rad/s",
+              fem::solverThreads());
   std::printf(
       "(entries: envelope path ENVSZE, sparse path stored entries of K; factor: entries "
       "of the factor of K - sigma M; growth of time and memory in N since the previous "
@@ -150,17 +188,15 @@ int main(int argc, char** argv) {
       "order assemb  conds condns scratch  factor lanczos results    total  peak MB  "
       "growth t, MB\n");
   std::fflush(stdout);
-  const int sizes[][2] = {{150, 9},  {200, 12}, {250, 15}, {300, 18}, {350, 21}, {400, 24},
-                          {500, 30}, {600, 36}, {700, 42}, {800, 48}, {950, 57}};
   std::map<int, Figures> last;  // per path, the previous size
-  for (const auto& s : sizes) {
+  for (const auto& s : sizesOf(plate)) {
     // About 2 (2 nx + 1)(2 ny + 1) displacement unknowns.
     const long n = 2L * (2L * s[0] + 1) * (2L * s[1] + 1);
     Figures figures[3];
     bool ran[3] = {false, false, false};
     for (int method : {1, 2}) {
       if (n > (method == 1 ? envelopeLargest : sparseLargest)) continue;
-      if (!runChild(s[0], s[1], method, figures[method])) return 1;
+      if (!runChild(s[0], s[1], method, body, figures[method])) return 1;
       ran[method] = true;
       printRow(method == 1 ? "envelope" : "sparse", s[0], s[1], figures[method],
                last.count(method) ? &last[method] : nullptr);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "dense_lapack.h"
 #include "eigen_deck.h"
@@ -179,33 +181,38 @@ TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
       {"disc with floating electrode", "modes_axis", smallDisc(2), 4e5},
       {"disc with two floating electrodes", "modes_axis", twoElectrodes, 4e5},
   };
-  for (const DenseCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto folder = freshFolder("dense");
-    fem::writeSolverInput(folder, c.deck);
-    EigenRequestDeck r;
-    r.nev = 5;
-    r.part = 1;
-    r.shift = c.shift;
-    writeEigenRequest(folder, r);
-    const ProgramRun run = runProgram(c.program, folder);
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    std::vector<double> omega = readReals(folder / "DATA1000.TXT");
-    ASSERT_EQ(omega.size(), 5u);
-    std::sort(omega.begin(), omega.end());
-    // The split written to DATA101..DATA115, and the whole constrained
-    // system of DATA107..DATA109 condensed here.
-    for (const auto& [kstar, muu] :
-         {condensedFromScratch(folder), condensedFromWholeSystem(folder)}) {
-      const std::vector<double> lambda = generalisedEigenvalues(kstar, muu);
-      ASSERT_FALSE(lambda.empty());
-      std::vector<double> dense;
-      for (double l : lambda)
-        if (l > c.shift * c.shift) dense.push_back(std::sqrt(l));
-      ASSERT_GE(dense.size(), 5u);
-      for (int j = 0; j < 5; ++j) EXPECT_NEAR(omega[j], dense[j], 1e-8 * dense[j]) << j;
+  // Both paths: the sparse path (line 12 = 2) writes the files when line 13
+  // asks for them, from envelopes built of its sparse matrices.
+  for (int method : {1, 2})
+    for (const DenseCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (method == 2 ? ", sparse path" : ", envelope path"));
+      const auto folder = freshFolder("dense");
+      fem::writeSolverInput(folder, c.deck);
+      EigenRequestDeck r;
+      r.nev = 5;
+      r.part = 1;
+      r.shift = c.shift;
+      writeEigenRequest(folder, r);
+      std::ofstream(folder / "DATA19.TXT", std::ios::app) << "    " << method << "\r\n"
+                                                          << "    1\r\n";
+      const ProgramRun run = runProgram(c.program, folder);
+      ASSERT_EQ(run.exitCode, 0) << run.errors;
+      std::vector<double> omega = readReals(folder / "DATA1000.TXT");
+      ASSERT_EQ(omega.size(), 5u);
+      std::sort(omega.begin(), omega.end());
+      // The split written to DATA101..DATA115, and the whole constrained
+      // system of DATA107..DATA109 condensed here.
+      for (const auto& [kstar, muu] :
+           {condensedFromScratch(folder), condensedFromWholeSystem(folder)}) {
+        const std::vector<double> lambda = generalisedEigenvalues(kstar, muu);
+        ASSERT_FALSE(lambda.empty());
+        std::vector<double> dense;
+        for (double l : lambda)
+          if (l > c.shift * c.shift) dense.push_back(std::sqrt(l));
+        ASSERT_GE(dense.size(), 5u);
+        for (int j = 0; j < 5; ++j) EXPECT_NEAR(omega[j], dense[j], 1e-8 * dense[j]) << j;
+      }
     }
-  }
 }
 
 // What each line of the request selects, against the dense spectrum of the
