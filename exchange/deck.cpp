@@ -273,7 +273,8 @@ void writeMeshFiles(const std::filesystem::path& folder, const SolverInputOf<Rea
 
   LineFile edges(folder, "data12.txt");
   edges.writeLine(countLine(mesh.NEDGE, wide));
-  for (const auto& e : mesh.EDGE) edges.writeLine(meshFieldsLine({e[0] + 1, e[1] + 1, 0, e[3] + 1}, wide));
+  for (const auto& e : mesh.EDGE)
+    edges.writeLine(meshFieldsLine({e[0] + 1, e[1] + 1, 0, e[3] + 1}, wide));
   edges.close();
 
   // The boundary flag: a side names a mesh edge that lies on a boundary
@@ -364,10 +365,10 @@ void writeEdgeConditionFiles(const std::filesystem::path& folder,
   LineFile kinds(folder, "gr.txt");
   kinds.writeLine(countLine(static_cast<long long>(edges.size()), wide));
   for (const auto& o : edges)
-    kinds.writeLine(edgeConditionLine({o.start + 1, o.end + 1, o.group, o.prescribed[0],
-                                       o.prescribed[1], o.prescribed[2], o.load[0], o.load[1],
-                                       o.load[2]},
-                                      wide));
+    kinds.writeLine(
+        edgeConditionLine({o.start + 1, o.end + 1, o.group, o.prescribed[0], o.prescribed[1],
+                           o.prescribed[2], o.load[0], o.load[1], o.load[2]},
+                          wide));
   kinds.close();
 
   LineFile values(folder, "grusf.txt");

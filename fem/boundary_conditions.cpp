@@ -4,12 +4,18 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "exchange/fixed_reader.h"
 #include "fem/envelope_factorisation.h"
-#include "fem/fortran_io.h"
 #include "fem/mesh_completion.h"
 #include "fem/tri6_element.h"
 
 namespace fem {
+
+using exchange::Conditions;
+using exchange::EdgeRecord;
+using exchange::InputError;
+using exchange::NodeRecord;
+
 namespace {
 
 constexpr int kMaxElectrodeGroups = 5;

@@ -23,7 +23,7 @@
 // fit in `capacity` entries or an InputError (memory scheme) is thrown.
 #include <vector>
 
-#include "fem/conditions.h"
+#include "exchange/deck_tables.h"
 #include "fem/dof_numbering.h"
 #include "fem/envelope.h"
 #include "fem/material_reduction.h"
@@ -43,7 +43,7 @@ struct BoundaryInput {
   const std::vector<MaterialInput>& materials;
   const DofNumbering& dofs;
   const std::vector<int>& INVP;
-  const Conditions& conditions;
+  const exchange::Conditions& conditions;
   Geometry geometry = Geometry::Plane;
   long long capacity = 0;  ///< largest envelope size allowed
   int KENV = 1;            ///< memory scheme, for the message when it is exceeded
@@ -66,6 +66,7 @@ BoundaryOutput applyBoundaryConditions(const BoundaryInput& in, SparseSymmetricM
 /// node b of every mesh edge that carries a boundary record, by arc length
 /// along the chain of mesh edges of the same record. Edges that cannot be
 /// reached from the start vertex get 0 at a and 1 at b.
-std::vector<std::array<double, 2>> edgePositions(const Mesh& mesh, const Conditions& conditions);
+std::vector<std::array<double, 2>> edgePositions(const Mesh& mesh,
+                                                 const exchange::Conditions& conditions);
 
 }  // namespace fem

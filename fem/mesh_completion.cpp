@@ -4,9 +4,11 @@
 #include <cassert>
 #include <string>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 
 namespace fem {
+
+using exchange::InputError;
 
 void completeMesh(Mesh& mesh) {
   mesh.NFULL = mesh.NCORN + mesh.NEDGE;

@@ -2,6 +2,8 @@
 
 namespace fem {
 
+using exchange::SolverInput;
+
 SolverInput rectangleDeck(const RectangleSpec& s, const MaterialInput& material) {
   SolverInput in;
   Mesh& mesh = in.mesh;

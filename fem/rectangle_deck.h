@@ -6,7 +6,9 @@
 // bottom-right, top-right, top-left), as the mesh generator keeps geometry
 // vertices first; the sides are boundary records 0 bottom, 1 right, 2 top,
 // 3 left, each running counter-clockwise from its start vertex.
+#include "exchange/deck.h"
 #include "fem/exchange_files.h"
+#include "fem/materials.h"
 
 namespace fem {
 
@@ -16,7 +18,7 @@ struct RectangleSpec {
 };
 
 /// Mesh, one material slot and four empty edge records; no node conditions.
-SolverInput rectangleDeck(const RectangleSpec& spec, const MaterialInput& material);
+exchange::SolverInput rectangleDeck(const RectangleSpec& spec, const MaterialInput& material);
 
 /// Piezoceramic PZT-4 (stress-charge form, poled along crystal axis 3),
 /// Ux, Uy, Phi active.

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <functional>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 
 namespace fem {
+
+using exchange::formatE;
+using exchange::formatI;
+using exchange::formatIWide;
+using exchange::formatL;
+using exchange::kLineEnd;
+using exchange::kWideField;
+
 namespace {
 const std::string nl = kLineEnd;
 std::string e21(double v) {

@@ -8,6 +8,8 @@
 
 #include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
+#include "fem/materials.h"
+#include "fem/mesh.h"
 
 namespace fem {
 

@@ -285,7 +285,7 @@ void inPlane(const std::array<double, 2>& du, const std::array<double, 2>& dv,
 
 }  // namespace
 
-DerivedField deriveQuantities(const fem::SolverInput& input, const RunKind& kind,
+DerivedField deriveQuantities(const exchange::SolverInput& input, const RunKind& kind,
                               const std::vector<std::array<double, 3>>& solution) {
   fem::Mesh mesh = input.mesh;
   fem::completeMesh(mesh);

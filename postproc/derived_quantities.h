@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 #include "fem/material_reduction.h"
 
 namespace postproc {
@@ -88,7 +88,7 @@ struct DerivedField {
 
 /// Derives every quantity at the corner nodes of the completed mesh of
 /// `input` from the nodal solution (u, v, phi per node, NFULL nodes).
-DerivedField deriveQuantities(const fem::SolverInput& input, const RunKind& kind,
+DerivedField deriveQuantities(const exchange::SolverInput& input, const RunKind& kind,
                               const std::vector<std::array<double, 3>>& solution);
 
 }  // namespace postproc

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "exchange/fixed_reader.h"
 #include "exchange/result_files.h"
-#include "fem/fortran_io.h"
 #include "fem/mesh_completion.h"
 #include "platform/caseless_file.h"
 #include "platform/text_encoding.h"
@@ -18,9 +18,9 @@ namespace {
 
 std::ifstream openInput(const fs::path& folder, const std::string& name) {
   const auto path = platform::findCaseless(folder, name);
-  if (!path) throw fem::InputError(name, 0, "the file is missing");
+  if (!path) throw exchange::InputError(name, 0, "the file is missing");
   std::ifstream in(*path, std::ios::binary);
-  if (!in) throw fem::InputError(name, 0, "the file cannot be opened");
+  if (!in) throw exchange::InputError(name, 0, "the file cannot be opened");
   return in;
 }
 
@@ -58,17 +58,17 @@ std::vector<std::string> allQuantityNames() {
 RunKind readRunKind(const fs::path& folder) {
   RunKind kind;
   {
-    fem::FixedReader data1(folder, "DATA1.TXT");
+    exchange::FixedReader data1(folder, "DATA1.TXT");
     kind.KPLANE = data1.readIntegers(1, "the task variant KPLANE")[0];
   }
   std::ifstream in = openInput(folder, "CONST2.txt");
   std::string density, row;
   if (!std::getline(in, density) || !std::getline(in, row))
-    throw fem::InputError("CONST2.txt", 1,
-                          "the reduced constants are missing: the computation did not finish");
+    throw exchange::InputError("CONST2.txt", 1,
+                               "the reduced constants are missing: the computation did not finish");
   const std::size_t n = countNumbers(row);
   if (n != 3 && n != 4)
-    throw fem::InputError(
+    throw exchange::InputError(
         "CONST2.txt", 2,
         "expected 3 (plane) or 4 (axisymmetric) constants in the row, found " + std::to_string(n));
   kind.geometry = n == 4 ? fem::Geometry::Axisymmetric : fem::Geometry::Plane;
@@ -82,20 +82,20 @@ std::vector<std::array<double, 3>> readSolution(const fs::path& folder, int node
   long long number = 0;
   for (; number < skip; ++number)
     if (!std::getline(in, line))
-      throw fem::InputError("DEFORM.TXT", static_cast<int>(number),
-                            "the file ends before solution " + std::to_string(mode));
+      throw exchange::InputError("DEFORM.TXT", static_cast<int>(number),
+                                 "the file ends before solution " + std::to_string(mode));
   std::vector<std::array<double, 3>> solution(static_cast<std::size_t>(nodes));
   for (int j = 0; j < nodes; ++j) {
     ++number;
     if (!std::getline(in, line))
-      throw fem::InputError("DEFORM.TXT", static_cast<int>(number),
-                            "the file ends after " + std::to_string(j) + " of the " +
-                                std::to_string(nodes) + " nodes of solution " +
-                                std::to_string(mode));
+      throw exchange::InputError("DEFORM.TXT", static_cast<int>(number),
+                                 "the file ends after " + std::to_string(j) + " of the " +
+                                     std::to_string(nodes) + " nodes of solution " +
+                                     std::to_string(mode));
     const auto parsed = exchange::parseNodalLine(line);
     if (!parsed)
-      throw fem::InputError("DEFORM.TXT", static_cast<int>(number),
-                            "expected a node number and three reals");
+      throw exchange::InputError("DEFORM.TXT", static_cast<int>(number),
+                                 "expected a node number and three reals");
     solution[static_cast<std::size_t>(j)] = parsed->values;
   }
   return solution;
@@ -107,11 +107,11 @@ std::vector<int> readSelection(const fs::path& folder, const std::string& name) 
   std::vector<int> codes;
   int count = 0;
   if (!(in >> count) || count < 0 || count > 6)
-    throw fem::InputError(name, 1, "expected a count of quantity groups from 0 to 6");
+    throw exchange::InputError(name, 1, "expected a count of quantity groups from 0 to 6");
   for (int i = 0; i < count; ++i) {
     int code = -1;
     if (!(in >> code) || code < 0 || code > 5)
-      throw fem::InputError(name, i + 2, "expected a quantity group code from 0 to 5");
+      throw exchange::InputError(name, i + 2, "expected a quantity group code from 0 to 5");
     codes.push_back(code);
   }
   return codes;
@@ -122,13 +122,13 @@ int runPostprocessor(const fs::path& folder, std::ostream& err) {
   for (const auto& name : allQuantityNames())
     platform::removeCaseVariants(folder / ("UZ_" + name + ".txt"));
   try {
-    const fem::SolverInput input = fem::readSolverInput(folder);
+    const exchange::SolverInput input = exchange::readSolverInput(folder);
     const RunKind kind = readRunKind(folder);
     fem::Mesh mesh = input.mesh;
     fem::completeMesh(mesh);
     int mode = 1;
     if (platform::findCaseless(folder, kModeSelectionFile)) {
-      fem::FixedReader selection(folder, kModeSelectionFile);
+      exchange::FixedReader selection(folder, kModeSelectionFile);
       mode = selection.readIntegers(1, "the mode number")[0];
       if (mode < 1) selection.fail("the mode number must be 1 or more");
     }
@@ -137,8 +137,8 @@ int runPostprocessor(const fs::path& folder, std::ostream& err) {
     const DerivedField field = deriveQuantities(input, kind, solution);
     for (std::size_t q = 0; q < field.table.size(); ++q) {
       if (std::find(groups.begin(), groups.end(), field.table[q].group) == groups.end()) continue;
-      fem::writeTextFile(folder, std::string("UZ_") + field.table[q].name + ".txt",
-                         valueLines(field.values[q]));
+      exchange::writeTextFile(folder, std::string("UZ_") + field.table[q].name + ".txt",
+                              valueLines(field.values[q]));
     }
     platform::removeCaseVariants(folder / kPostprocessorErrorFile);
     return 0;
@@ -148,8 +148,8 @@ int runPostprocessor(const fs::path& folder, std::ostream& err) {
     for (const auto& name : allQuantityNames())
       platform::removeCaseVariants(folder / ("UZ_" + name + ".txt"));
     try {
-      fem::writeTextFile(folder, kPostprocessorErrorFile,
-                         platform::utf8ToCp1251(message) + fem::kLineEnd);
+      exchange::writeTextFile(folder, kPostprocessorErrorFile,
+                              platform::utf8ToCp1251(message) + exchange::kLineEnd);
     } catch (const std::exception&) {
     }
     return 1;

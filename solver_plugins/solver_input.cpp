@@ -7,11 +7,11 @@
 
 #include "exchange/deck.h"
 #include "exchange/line_file.h"
+#include "fem/sweep/sweep_request.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
 #include "solver_plugins/fixed_format.h"
 #include "solver_plugins/param_files.h"
-#include "fem/sweep/sweep_request.h"
 
 namespace solver_plugins {
 namespace {
@@ -178,7 +178,8 @@ exchange::MaterialOf<long double> materialOf(const SubAreaPoint& a) {
 }
 
 /// Point conditions: the vertices with a condition, in list order.
-void fillPointConditions(const Object_2D& m, std::vector<exchange::NodeRecordOf<long double>>& nodes) {
+void fillPointConditions(const Object_2D& m,
+                         std::vector<exchange::NodeRecordOf<long double>>& nodes) {
   for (int i = 1; i < m.Vertices.Count(); ++i) {
     const VertexRecord* v = m.Vertices.get(i);
     if (!v || !hasPointCondition(*v)) continue;
@@ -197,7 +198,8 @@ void fillPointConditions(const Object_2D& m, std::vector<exchange::NodeRecordOf<
 
 /// Edge conditions, one record per geometry edge; electrodes (PhiKind 2)
 /// are numbered 1, 2, ... in edge order.
-void fillEdgeConditions(const Object_2D& m, std::vector<exchange::EdgeRecordOf<long double>>& edges) {
+void fillEdgeConditions(const Object_2D& m,
+                        std::vector<exchange::EdgeRecordOf<long double>>& edges) {
   int electrode = 0;
   edges.reserve(itemCount(m.Edges));
   for (int i = 1; i < m.Edges.Count(); ++i) {
@@ -209,8 +211,8 @@ void fillEdgeConditions(const Object_2D& m, std::vector<exchange::EdgeRecordOf<l
     rec.group = p.PhiKind == 2 ? ++electrode : 0;
     rec.prescribed = {p.Un ? 1 : 0, p.Ut ? 1 : 0, p.PhiKind};
     rec.load = {p.SigmaNKind, p.SigmaTKind, p.Dn ? 1 : 0};
-    rec.values = {p.Un_s1,     p.Un_s2,     p.Ut_s1,     p.Ut_s2, p.Phi_s1, p.Phi_s2,
-                  p.SigmaN_s1, p.SigmaN_s2, p.SigmaT_s1, p.SigmaT_s2, p.Dn_s1, p.Dn_s2};
+    rec.values = {p.Un_s1,     p.Un_s2,     p.Ut_s1,     p.Ut_s2,     p.Phi_s1, p.Phi_s2,
+                  p.SigmaN_s1, p.SigmaN_s2, p.SigmaT_s1, p.SigmaT_s2, p.Dn_s1,  p.Dn_s2};
     edges.push_back(rec);
   }
 }

@@ -79,8 +79,9 @@ void PrintTo(const WideCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-const std::string kClassicEdges = "    2    3    0    0\r\n    3    4    0    0\r\n"
-                                  "    4    1    0    0\r\n    1    3    0    0\r\n";
+const std::string kClassicEdges =
+    "    2    3    0    0\r\n    3    4    0    0\r\n"
+    "    4    1    0    0\r\n    1    3    0    0\r\n";
 const std::string kWideEdges =
     "         2         3         0         0\r\n         3         4         0         0\r\n"
     "         4         1         0         0\r\n         1         3         0         0\r\n";
@@ -130,31 +131,33 @@ std::vector<WideCase> wideCases() {
   };
   // A triangle naming material `m` while the deck describes one: the reader
   // must name the whole number, not its first five columns.
-  auto materialNumber = [](int m) {
-    return [m](SolverInput& d) { d.mesh.EMAT[0] = m - 1; };
-  };
+  auto materialNumber = [](int m) { return [m](SolverInput& d) { d.mesh.EMAT[0] = m - 1; }; };
   auto materialNumberBack = [](int m) {
     return [m](const std::filesystem::path& folder) {
       const std::string error = readError(folder);
-      EXPECT_NE(error.find("DATA15.TXT, line 1: triangle 1 has material " + std::to_string(m) +
-                           ","),
-                std::string::npos)
+      EXPECT_NE(
+          error.find("DATA15.TXT, line 1: triangle 1 has material " + std::to_string(m) + ","),
+          std::string::npos)
           << error;
     };
   };
   return {
-      {"NodeConditions99999", nodeConditions(99999),
+      {"NodeConditions99999",
+       nodeConditions(99999),
        {{"GRF.TXT", rows("99999", "    1     1     1     0     0", 99999)}},
        nodeConditionsBack(99999)},
-      {"NodeConditions100000", nodeConditions(100000),
+      {"NodeConditions100000",
+       nodeConditions(100000),
        {{"GRF.TXT",
          rows("    100000", "         1          1          1          0          0", 100000)}},
        nodeConditionsBack(100000)},
-      {"EdgeRecords99999", edgeRecords(99999),
+      {"EdgeRecords99999",
+       edgeRecords(99999),
        {{"gr.txt", rows("99999", "    1    2    0    1    0    0    0    0    0", 99999)},
         {"data12.txt", "5\r\n    1    2    099999\r\n" + kClassicEdges}},
        edgeRecordsBack(99999)},
-      {"EdgeRecords100000", edgeRecords(100000),
+      {"EdgeRecords100000",
+       edgeRecords(100000),
        {{"gr.txt", rows("    100000",
                         "         1         2         0         1         0         0"
                         "         0         0         0",
@@ -164,17 +167,22 @@ std::vector<WideCase> wideCases() {
          "         2\r\n         1         2         5         1\r\n"
          "         5         3         4         0\r\n"}},
        edgeRecordsBack(100000)},
-      {"Electrode99999", electrode(99999),
+      {"Electrode99999",
+       electrode(99999),
        {{"gr.txt", "1\r\n    1    299999    0    0    2    0    0    0\r\n"}},
        electrodeBack(99999)},
-      {"Electrode100000", electrode(100000),
-       {{"gr.txt", "         1\r\n         1         2    100000         0         0         2"
-                   "         0         0         0\r\n"}},
+      {"Electrode100000",
+       electrode(100000),
+       {{"gr.txt",
+         "         1\r\n         1         2    100000         0         0         2"
+         "         0         0         0\r\n"}},
        electrodeBack(100000)},
-      {"Material99999", materialNumber(99999),
+      {"Material99999",
+       materialNumber(99999),
        {{"DATA14.TXT", "    1\r\n T T F F F F\r\n"}, {"DATA15.TXT", "99999\r\n    1\r\n"}},
        materialNumberBack(99999)},
-      {"Material100000", materialNumber(100000),
+      {"Material100000",
+       materialNumber(100000),
        {{"DATA14.TXT", "         1\r\n T T F F F F\r\n"},
         {"DATA15.TXT", "    100000\r\n         1\r\n"}},
        materialNumberBack(100000)},

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(EdgePositions, FollowTheGeometryEdgeFromItsStartVertex) {
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 3.0, 1.0, 3, 2}, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 3.0, 1.0, 3, 2}, fem::pzt4());
   fem::completeMesh(deck.mesh);
   const auto pos = fem::edgePositions(deck.mesh, deck.conditions);
   const fem::Mesh& mesh = deck.mesh;
@@ -29,7 +29,7 @@ TEST(EdgePositions, FollowTheGeometryEdgeFromItsStartVertex) {
 }
 
 TEST(EdgePositions, WithoutAKnownStartVertexEachMeshEdgeRunsFromZeroToOne) {
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 2, 1}, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 2, 1}, fem::pzt4());
   deck.conditions.edges[0].start = -1;
   fem::completeMesh(deck.mesh);
   const auto pos = fem::edgePositions(deck.mesh, deck.conditions);

@@ -1,10 +1,9 @@
-#include "fem/fortran_io.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
+#include "exchange/fixed_reader.h"
 #include "fem/rectangle_deck.h"
 #include "solver_run.h"
 
@@ -30,22 +29,22 @@ TEST(FortranIo, RealsInFortranForms) {
       {2.5e-120, 21, 14, 'E', " 0.25000000000000-119"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(fem::formatE(c.value, c.width, c.digits, c.letter), c.text) << c.value;
+    EXPECT_EQ(exchange::formatE(c.value, c.width, c.digits, c.letter), c.text) << c.value;
 }
 
 TEST(FortranIo, IntegersAndLogicals) {
-  EXPECT_EQ(fem::formatI(42, 5), "   42");
-  EXPECT_EQ(fem::formatI(1234, 3), "***");
-  EXPECT_EQ(fem::formatIWide(123456, 5), "123456");
-  EXPECT_EQ(fem::formatL(true), " T");
-  EXPECT_EQ(fem::formatL(false), " F");
+  EXPECT_EQ(exchange::formatI(42, 5), "   42");
+  EXPECT_EQ(exchange::formatI(1234, 3), "***");
+  EXPECT_EQ(exchange::formatIWide(123456, 5), "123456");
+  EXPECT_EQ(exchange::formatL(true), " T");
+  EXPECT_EQ(exchange::formatL(false), " F");
 }
 
 TEST(FortranIo, ExchangeRealForm) {
-  EXPECT_EQ(fem::formatR(1e-8), " 1.00000000000000E-08");
-  EXPECT_EQ(fem::formatR(-2.5), "-2.50000000000000E+00");
-  EXPECT_EQ(fem::formatR(0.0), " 0.00000000000000E+00");
-  EXPECT_EQ(fem::formatR(6.02e23), " 6.02000000000000E+23");
+  EXPECT_EQ(exchange::formatR(1e-8), " 1.00000000000000E-08");
+  EXPECT_EQ(exchange::formatR(-2.5), "-2.50000000000000E+00");
+  EXPECT_EQ(exchange::formatR(0.0), " 0.00000000000000E+00");
+  EXPECT_EQ(exchange::formatR(6.02e23), " 6.02000000000000E+23");
 }
 
 TEST(FortranIo, FixedColumnFieldsWhateverTheCaseOfTheName) {
@@ -55,7 +54,7 @@ TEST(FortranIo, FixedColumnFieldsWhateverTheCaseOfTheName) {
                                                           << " 1.50000000000000E+00  2.5D-01\r\n"
                                                           << " T F\r\n"
                                                           << "12345678\r\n";
-  fem::FixedReader in(dir.path(), "GRF.TXT");
+  exchange::FixedReader in(dir.path(), "GRF.TXT");
   EXPECT_EQ(in.readCount("count"), 123);
   EXPECT_EQ(in.readIntegers(5, "row", 5, 1), (std::vector<int>{17, 2, 0, 1, 0}));
   EXPECT_EQ(in.readReals(3, "reals"), (std::vector<double>{1.5, 0.25, 0.0}));
@@ -64,7 +63,7 @@ TEST(FortranIo, FixedColumnFieldsWhateverTheCaseOfTheName) {
   try {
     in.nextLine("the sixth line");
     FAIL();
-  } catch (const fem::InputError& e) {
+  } catch (const exchange::InputError& e) {
     EXPECT_EQ(e.lineNumber(), 6);
     EXPECT_STREQ(e.what(), "GRF.TXT, line 6: unexpected end of file; expected the sixth line");
   }
@@ -80,30 +79,30 @@ TEST(FortranIo, LineIntegerReadsWiderNumbersWhole) {
                                                              << "    7    \r\n"
                                                              << "\r\n"
                                                              << "123456 7\r\n";
-  fem::FixedReader in(dir.path(), "DATA19.TXT");
+  exchange::FixedReader in(dir.path(), "DATA19.TXT");
   EXPECT_EQ(in.readLineInteger("limit"), 5000);
   EXPECT_EQ(in.readLineInteger("limit"), 157640);
   EXPECT_EQ(in.readLineInteger("limit"), 12345678);
   EXPECT_EQ(in.readLineInteger("limit"), 7);
   EXPECT_EQ(in.readLineInteger("limit"), 0);
-  EXPECT_THROW(in.readLineInteger("limit"), fem::InputError);
+  EXPECT_THROW(in.readLineInteger("limit"), exchange::InputError);
 }
 
 TEST(FortranIo, BadFieldsNameFileLineAndExpectation) {
   femtest::TempFolder dir;
   std::ofstream(dir.path() / "DATA12.TXT") << "   1x\n";
-  fem::FixedReader in(dir.path(), "data12.txt");
+  exchange::FixedReader in(dir.path(), "data12.txt");
   try {
     in.readCount("edge count");
     FAIL();
-  } catch (const fem::InputError& e) {
+  } catch (const exchange::InputError& e) {
     EXPECT_STREQ(e.what(), "data12.txt, line 1: \"1x\" is not an integer; expected edge count");
   }
-  EXPECT_THROW(fem::FixedReader(dir.path(), "DATA99.TXT"), fem::InputError);
+  EXPECT_THROW(exchange::FixedReader(dir.path(), "DATA99.TXT"), exchange::InputError);
 }
 
 TEST(ExchangeFiles, WrittenDeckReadsBack) {
-  fem::SolverInput deck;
+  exchange::SolverInput deck;
   deck.KPLANE = 2;
   deck.KENV = 4;
   deck.OMEGA = 1234.5;
@@ -121,14 +120,14 @@ TEST(ExchangeFiles, WrittenDeckReadsBack) {
   m.C[0][0] = 1.5e11;
   m.C[5][5] = -3.25e10;
   deck.materials = {m};
-  fem::EdgeRecord e;
+  exchange::EdgeRecord e;
   e.start = 0;
   e.end = 1;
   e.prescribed = {1, 0, 0};
   e.load = {0, 1, 0};
   for (int k = 0; k < 12; ++k) e.values[k] = k * 0.5 - 2;
   deck.conditions.edges = {e};
-  fem::NodeRecord p;
+  exchange::NodeRecord p;
   p.node = 2;
   p.dispKind = {2, 0};
   p.forceKind = {0, 1};
@@ -138,8 +137,8 @@ TEST(ExchangeFiles, WrittenDeckReadsBack) {
   p.s = 0.8;
   deck.conditions.nodes = {p};
   femtest::TempFolder dir;
-  fem::writeSolverInput(dir.path(), deck);
-  const fem::SolverInput back = fem::readSolverInput(dir.path());
+  exchange::writeSolverInput(dir.path(), deck);
+  const exchange::SolverInput back = exchange::readSolverInput(dir.path());
   EXPECT_EQ(back.KPLANE, 2);
   EXPECT_EQ(back.KENV, 4);
   EXPECT_EQ(back.OMEGA, 1234.5);
@@ -173,17 +172,18 @@ TEST(ExchangeFiles, WideDeckPast99999EdgesReadsBack) {
     spec.height = 0.15;
     spec.nx = nx;
     spec.ny = 3 * nx / 5;
-    const fem::SolverInput deck = fem::rectangleDeck(spec, fem::isotropicElastic(2e11, 0.3, 7800));
+    const exchange::SolverInput deck =
+        fem::rectangleDeck(spec, fem::isotropicElastic(2e11, 0.3, 7800));
     femtest::TempFolder dir;
-    fem::writeSolverInput(dir.path(), deck);
+    exchange::writeSolverInput(dir.path(), deck);
     const bool wide = deck.mesh.NEDGE > 99999;
     EXPECT_EQ(wide, nx == 250);
     const auto edges = femtest::readLines(dir.path() / "data12.txt");
     ASSERT_GT(edges.size(), 2u);
-    EXPECT_EQ(edges[0], wide ? fem::formatIWide(deck.mesh.NEDGE, 10)
-                             : std::to_string(deck.mesh.NEDGE));
+    EXPECT_EQ(edges[0],
+              wide ? exchange::formatIWide(deck.mesh.NEDGE, 10) : std::to_string(deck.mesh.NEDGE));
     EXPECT_EQ(edges[1].size(), wide ? 40u : 20u);
-    const fem::SolverInput back = fem::readSolverInput(dir.path());
+    const exchange::SolverInput back = exchange::readSolverInput(dir.path());
     EXPECT_EQ(back.mesh.NCORN, deck.mesh.NCORN);
     EXPECT_EQ(back.mesh.NEDGE, deck.mesh.NEDGE);
     EXPECT_EQ(back.mesh.NELEM, deck.mesh.NELEM);

@@ -15,8 +15,8 @@ namespace {
 using femtest::TempFolder;
 namespace fs = std::filesystem;
 
-fem::SolverInput plate() {
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 6, 2}, fem::pzt4());
+exchange::SolverInput plate() {
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 6, 2}, fem::pzt4());
   deck.conditions.edges[3].prescribed[0] = 1;
   deck.conditions.edges[0].prescribed = {0, 1, 1};
   return deck;
@@ -31,7 +31,7 @@ void replaceLine(const fs::path& file, int index, const std::string& text) {
 
 struct ErrorCase {
   const char* name;
-  std::function<void(fem::SolverInput&)> changeDeck;
+  std::function<void(exchange::SolverInput&)> changeDeck;
   std::function<void(const fs::path&)> changeFiles;
   const char* file;     ///< the file the message must name
   const char* message;  ///< a part of the message
@@ -41,9 +41,9 @@ class InputErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(InputErrors, AreReportedAndLeaveNoResults) {
   TempFolder dir;
-  fem::SolverInput deck = plate();
+  exchange::SolverInput deck = plate();
   if (GetParam().changeDeck) GetParam().changeDeck(deck);
-  fem::writeSolverInput(dir.path(), deck);
+  exchange::writeSolverInput(dir.path(), deck);
   // Results of an earlier run must not survive.
   std::ofstream(dir.path() / "DEFORM.TXT") << "    1  stale\r\n";
   if (GetParam().changeFiles) GetParam().changeFiles(dir.path());
@@ -88,14 +88,14 @@ std::vector<ErrorCase> cases() {
       {"MaterialOutOfRange", nullptr,
        [](const fs::path& d) { replaceLine(d / "DATA15.TXT", 0, "    7"); }, "DATA15.TXT, line 1",
        "material 7"},
-      {"UnsupportedKinds", [](fem::SolverInput& s) { s.materials[0].MFLAG[2] = true; }, nullptr,
-       "DATA14.TXT, line 2", "Ux, Uy"},
+      {"UnsupportedKinds", [](exchange::SolverInput& s) { s.materials[0].MFLAG[2] = true; },
+       nullptr, "DATA14.TXT, line 2", "Ux, Uy"},
       {"BoundaryRecordOutOfRange", nullptr,
        [](const fs::path& d) { replaceLine(d / "data12.txt", 1, "    1    5    0   12"); },
        "DATA12.TXT, line 2", "boundary record 12"},
       {"NodeConditionOutOfRange",
-       [](fem::SolverInput& s) {
-         fem::NodeRecord p;
+       [](exchange::SolverInput& s) {
+         exchange::NodeRecord p;
          p.node = 500;
          p.dispKind = {1, 0};
          s.conditions.nodes = {p};
@@ -104,23 +104,23 @@ std::vector<ErrorCase> cases() {
       // A vertex read back from a shape file has no normal until one is
       // chosen: a local-frame condition there has no direction.
       {"LocalFrameWithoutNormal",
-       [](fem::SolverInput& s) {
-         fem::NodeRecord p;
+       [](exchange::SolverInput& s) {
+         exchange::NodeRecord p;
          p.node = 2;
          p.dispKind = {2, 0};
          p.c = p.s = 0.0;
          s.conditions.nodes = {p};
        },
        nullptr, "GRVF.TXT, line 1", "normal has no direction"},
-      {"MemorySchemeZero", [](fem::SolverInput& s) { s.KENV = 0; }, nullptr, "DATA1.TXT, line 2",
-       "memory scheme"},
+      {"MemorySchemeZero", [](exchange::SolverInput& s) { s.KENV = 0; }, nullptr,
+       "DATA1.TXT, line 2", "memory scheme"},
       {"SixElectrodeGroups",
-       [](fem::SolverInput& s) {
+       [](exchange::SolverInput& s) {
          // Give each of the six bottom mesh edges its own electrode record.
          int group = 0;
          for (auto& edge : s.mesh.EDGE) {
            if (edge[3] != 0) continue;
-           fem::EdgeRecord rec;
+           exchange::EdgeRecord rec;
            rec.prescribed = {0, 1, 2};
            rec.group = ++group;
            s.conditions.edges.push_back(rec);
@@ -129,7 +129,7 @@ std::vector<ErrorCase> cases() {
        },
        nullptr, "GR.TXT", "more than 5 electrode groups"},
       {"EnvelopeBeyondMemoryScheme",
-       [](fem::SolverInput& s) {
+       [](exchange::SolverInput& s) {
          s.KENV = 1;
          s.conditions.edges[2].prescribed[2] = 2;
          s.conditions.edges[2].group = 1;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Decks, InputErrors, ::testing::ValuesIn(cases()),
 
 TEST(InputErrors, MissingInputFileIsNotCreated) {
   TempFolder dir;
-  fem::writeSolverInput(dir.path(), plate());
+  exchange::writeSolverInput(dir.path(), plate());
   fs::remove(dir.path() / "CC.TXT");
   const auto r = femtest::runProgram("harmsolve_axis", dir.path());
   EXPECT_NE(r.status, 0);
@@ -153,25 +153,25 @@ TEST(InputErrors, MissingInputFileIsNotCreated) {
 
 TEST(InputErrors, AxisymmetricBodyLeftOfTheAxisIsRefusedThePlaneOneRuns) {
   TempFolder axis, plane;
-  fem::SolverInput deck = fem::rectangleDeck({-0.001, 0.0, 0.01, 0.002, 6, 2}, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck({-0.001, 0.0, 0.01, 0.002, 6, 2}, fem::pzt4());
   deck.conditions.edges[0].prescribed = {1, 1, 1};
-  fem::writeSolverInput(axis.path(), deck);
+  exchange::writeSolverInput(axis.path(), deck);
   const auto r = femtest::runProgram("harmsolve_axis_ldlt", axis.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("DATA11.TXT, line 2: node 1 has a negative radius"), std::string::npos)
       << r.err;
   EXPECT_EQ(fs::file_size(axis.path() / "DEFORM.TXT"), 0u);
-  fem::writeSolverInput(plane.path(), deck);
+  exchange::writeSolverInput(plane.path(), deck);
   EXPECT_EQ(femtest::runProgram("harmsolve_ldlt", plane.path()).status, 0);
 }
 
 TEST(InputErrors, TheSameDeckWithALargerMemorySchemeRuns) {
   TempFolder dir;
-  fem::SolverInput deck = plate();
+  exchange::SolverInput deck = plate();
   deck.KENV = 3;
   deck.conditions.edges[2].prescribed[2] = 2;
   deck.conditions.edges[2].group = 1;
-  fem::writeSolverInput(dir.path(), deck);
+  exchange::writeSolverInput(dir.path(), deck);
   const auto r = femtest::runProgram("harmsolve_ldlt", dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -187,10 +187,10 @@ TEST(InputErrors, DamagedDecksNeverCrashTheProgram) {
                          "DATA14.TXT", "DATA15.TXT", "DATA16.TXT", "CC.TXT",
                          "GRF.TXT",    "GRVF.TXT",   "gr.txt",     "grusf.txt"};
   std::mt19937 rng(2024);
-  fem::SolverInput deck = plate();
+  exchange::SolverInput deck = plate();
   deck.conditions.edges[2].prescribed[2] = 2;
   deck.conditions.edges[2].group = 1;
-  fem::NodeRecord corner;
+  exchange::NodeRecord corner;
   corner.node = 2;
   corner.dispKind = {2, 0};
   corner.c = 0.6;
@@ -198,7 +198,7 @@ TEST(InputErrors, DamagedDecksNeverCrashTheProgram) {
   deck.conditions.nodes = {corner};
   for (int trial = 0; trial < 36; ++trial) {
     TempFolder dir;
-    fem::writeSolverInput(dir.path(), deck);
+    exchange::writeSolverInput(dir.path(), deck);
     const fs::path file = dir.path() / files[trial % 12];
     std::string text = femtest::readFile(file);
     if (text.empty()) continue;

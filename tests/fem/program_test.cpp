@@ -50,7 +50,7 @@ class UniformTension : public ::testing::TestWithParam<TensionCase> {};
 
 TEST_P(UniformTension, ReproducesTheUniformStrainField) {
   const double E = 200e9, nu = 0.3, sigma = 1e8;
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, fem::isotropicElastic(E, nu, 7800));
   deck.KPLANE = GetParam().KPLANE;
   rollerSupports(deck);
@@ -85,7 +85,7 @@ TEST(TwoMaterials, ElasticAndDielectricLayersCarryTheUniformStrain) {
   fem::MaterialInput dielectric = steel;
   dielectric.MFLAG[3] = true;
   for (int k = 0; k < 3; ++k) dielectric.eps[k][k] = 1e-8;
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, steel);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, steel);
   deck.materials.push_back(dielectric);
   for (int t = 0; t < deck.mesh.NELEM; ++t) {
     double ysum = 0;
@@ -122,7 +122,7 @@ TEST(TwoMaterials, ElasticAndDielectricLayersCarryTheUniformStrain) {
 TEST(PiezoPlate, PlaneStrainStrainsFollowFromTheConstants) {
   const double width = 0.01, h = 0.002, V = 100.0;
   const fem::MaterialInput pzt = fem::pzt4();
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
   potential(deck, kTop, V);
@@ -143,7 +143,7 @@ TEST(PiezoPlate, PlaneStrainStrainsFollowFromTheConstants) {
 TEST(PiezoDisc, AxisymmetricStrainsAreD31AndD33TimesTheField) {
   const double radius = 0.01, h = 0.002, V = 100.0;
   const fem::MaterialInput pzt = fem::pzt4();
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, radius, h, 5, 2}, pzt);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, radius, h, 5, 2}, pzt);
   rollerSupports(deck);  // u = 0 on the axis, v = 0 on the bottom face
   potential(deck, kBottom, 0.0);
   potential(deck, kTop, V);
@@ -176,7 +176,7 @@ TEST(PiezoDisc, AxisymmetricStrainsAreD31AndD33TimesTheField) {
 void openCircuitPlate(bool split) {
   const double width = 0.01, h = 0.002, p = 1e6;
   const fem::MaterialInput pzt = fem::pzt4();
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
   auto& top = deck.conditions.edges[kTop];
@@ -184,7 +184,7 @@ void openCircuitPlate(bool split) {
   top.group = 1;
   normalStress(deck, kTop, -p, -p);
   if (split) {
-    fem::EdgeRecord right = deck.conditions.edges[kTop];
+    exchange::EdgeRecord right = deck.conditions.edges[kTop];
     right.group = 2;
     right.start = right.end = -1;
     deck.conditions.edges.push_back(right);
@@ -218,7 +218,7 @@ TEST(ElectrodeGroup, TwoAdjacentOpenCircuitGroupsTakeTheSameUniformField) {
 TEST(SurfaceCharge, GivenNormalDisplacementOnAFreeFaceSetsTheField) {
   const double width = 0.01, h = 0.002, d = 1e-4;
   const fem::MaterialInput pzt = fem::pzt4();
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
   auto& top = deck.conditions.edges[kTop];
@@ -245,7 +245,7 @@ TEST(SurfaceCharge, GivenNormalDisplacementOnAFreeFaceSetsTheField) {
 
 TEST(TangentialStress, PureShearOfASquare) {
   const double E = 70e9, nu = 0.25, tau = 5e7, G = E / (2 * (1 + nu));
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 1.0, 1.0, 3, 3}, fem::isotropicElastic(E, nu, 2700));
   const double value[4] = {-tau, tau, -tau, tau};  // bottom, right, top, left
   for (int side = 0; side < 4; ++side) {
@@ -253,10 +253,10 @@ TEST(TangentialStress, PureShearOfASquare) {
     rec.load[1] = 1;
     rec.values[8] = rec.values[9] = value[side];
   }
-  fem::NodeRecord pin;
+  exchange::NodeRecord pin;
   pin.node = 0;
   pin.dispKind = {1, 1};
-  fem::NodeRecord roller;
+  exchange::NodeRecord roller;
   roller.node = 1;
   roller.dispKind = {0, 1};
   deck.conditions.nodes = {pin, roller};
@@ -275,7 +275,7 @@ TEST(TangentialStress, PureShearOfASquare) {
 // into several mesh edges) is reproduced at every node of a distorted mesh.
 
 TEST(PrescribedEdgeValues, LinearFieldOnADistortedPatchIsReproduced) {
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 3, 2}, fem::isotropicElastic(1e9, 0.3, 1000));
   // Move the interior grid nodes off their places.
   for (int n = 4; n < deck.mesh.NCORN; ++n) {
@@ -315,15 +315,15 @@ TEST(PrescribedEdgeValues, LinearFieldOnADistortedPatchIsReproduced) {
 
 struct FrameCase {
   const char* name;
-  fem::NodeRecord local;
-  fem::NodeRecord global;
+  exchange::NodeRecord local;
+  exchange::NodeRecord global;
 };
 
 class LocalFrame : public ::testing::TestWithParam<FrameCase> {};
 
-fem::NodeRecord record(int node, std::array<int, 2> disp, std::array<double, 2> value,
-                       std::array<int, 2> force, std::array<double, 2> fvalue, double angle) {
-  fem::NodeRecord r;
+exchange::NodeRecord record(int node, std::array<int, 2> disp, std::array<double, 2> value,
+                            std::array<int, 2> force, std::array<double, 2> fvalue, double angle) {
+  exchange::NodeRecord r;
   r.node = node;
   r.dispKind = disp;
   r.disp = value;
@@ -335,8 +335,8 @@ fem::NodeRecord record(int node, std::array<int, 2> disp, std::array<double, 2> 
 }
 
 TEST_P(LocalFrame, GivesTheSameGlobalDisplacements) {
-  auto run = [](const fem::NodeRecord& node, const std::filesystem::path& folder) {
-    fem::SolverInput deck =
+  auto run = [](const exchange::NodeRecord& node, const std::filesystem::path& folder) {
+    exchange::SolverInput deck =
         fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, fem::isotropicElastic(2e11, 0.3, 7800));
     rollerSupports(deck);
     normalStress(deck, kRight, 1e8, 2e8);
@@ -401,7 +401,7 @@ struct BarResult {
 BarResult harmonicBar(const std::string& program, double omegaOverFirst) {
   const double E = 2e11, rho = 7800, L = 1.0, sigma = 1e6;
   const double c = std::sqrt(E / rho), omega1 = std::numbers::pi * c / (2 * L);
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, L, 0.1, 16, 1}, fem::isotropicElastic(E, 0.0, rho));
   deck.OMEGA = omegaOverFirst * omega1;
   rollerSupports(deck);
@@ -444,13 +444,13 @@ TEST(Harmonic, AboveTheFirstResonanceOnlyTheLdltBuildIsRight) {
 // after the factorisation and still completes the run and DEFORM.TXT.
 TEST(Harmonic, SignedBuildLogsAFirstPivotFailureAndStillWritesTheResult) {
   const double E = 2e11, rho = 7800;
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 1.0, 0.1, 4, 1}, fem::isotropicElastic(E, 0.0, rho));
   deck.OMEGA = 100 * std::numbers::pi * std::sqrt(E / rho) / 2;
   rollerSupports(deck);
   normalStress(deck, kRight, 1e6, 1e6);
   TempFolder dir;
-  fem::writeSolverInput(dir.path(), deck);
+  exchange::writeSolverInput(dir.path(), deck);
   const auto run = femtest::runProgram("harmsolve", dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Stop - Program terminated.\n");
@@ -467,7 +467,7 @@ TEST(Harmonic, SignedBuildLogsAFirstPivotFailureAndStillWritesTheResult) {
 // loaded piezoelectric deck below resonance.
 
 TEST(Builds, SignedAndLdltBuildsAgreeBelowResonance) {
-  fem::SolverInput deck = fem::rectangleDeck({0.001, 0.0, 0.01, 0.002, 6, 3}, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck({0.001, 0.0, 0.01, 0.002, 6, 3}, fem::pzt4());
   deck.OMEGA = 2e4;
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
@@ -489,7 +489,7 @@ TEST(Builds, SignedAndLdltBuildsAgreeBelowResonance) {
 }
 
 TEST(Builds, InstalledCopiesAreTheLdltBuilds) {
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 1.0, 0.1, 16, 1}, fem::isotropicElastic(2e11, 0.0, 7800));
   deck.OMEGA = 1.5 * std::numbers::pi * std::sqrt(2e11 / 7800) / 2;
   rollerSupports(deck);
@@ -515,7 +515,7 @@ TEST(OutputFormats, LinesOfTheLogCopiesAndResults) {
   // three nodes of the diagonal see all 8 others, the other six nodes 5:
   // XADJ(10) = 1 + 3*8 + 6*5 = 55; with u, v at every node NEQNS = 18 and
   // UADJ(19) = 1 + sum over nodes of 2*(2*degree + 1) = 1 + 2*(2*54 + 9).
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 1.0, 1.0, 1, 1}, fem::isotropicElastic(1e9, 0.25, 1000));
   rollerSupports(deck);
   normalStress(deck, kRight, 1e6, 1e6);
@@ -576,7 +576,7 @@ namespace {
 
 // A larger memory scheme only enlarges the working envelope's capacity.
 TEST(MemoryScheme, LargerSchemeGivesTheSameResultFile) {
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 5, 2}, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 5, 2}, fem::pzt4());
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
   deck.conditions.edges[kTop].prescribed[2] = 2;
@@ -595,7 +595,7 @@ TEST(MemoryScheme, LargerSchemeGivesTheSameResultFile) {
 // A prescribed potential takes the first value of its pair at every node of
 // the edge; the second value is not interpolated.
 TEST(PrescribedPotential, FirstValueOfThePairHoldsAlongTheEdge) {
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 4, 2}, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 4, 2}, fem::pzt4());
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
   potential(deck, kTop, 80.0);
@@ -629,7 +629,7 @@ class AxisymmetricPressure : public ::testing::TestWithParam<PressureCase> {};
 
 TEST_P(AxisymmetricPressure, GivesTheUniformStrainOfHookesLaw) {
   const double E = 1e11, nu = 0.3, p = 1e7;
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 0.02, 0.01, 5, 3}, fem::isotropicElastic(E, nu, 7800));
   rollerSupports(deck);
   normalStress(deck, GetParam().side, -p, -p);
@@ -660,7 +660,7 @@ namespace {
 // scaled down, not a zero solution.
 TEST(TinyLoads, AreSolvedLikeLargeOnes) {
   const double E = 200e9, nu = 0.3, sigma = 1e-12;
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, fem::isotropicElastic(E, nu, 7800));
   rollerSupports(deck);
   normalStress(deck, kRight, sigma, sigma);
@@ -701,16 +701,16 @@ TEST(SingularSystem, RefusedWithTheReasonAndNoResult) {
     for (int method : {1, 2})  // envelope path, sparse path
     for (const SingularCase& c : cases) {
       SCOPED_TRACE(std::string(program) + " on path " + std::to_string(method) + ": " + c.name);
-      fem::SolverInput deck = fem::rectangleDeck(
-          {0.0, 0.0, 0.02, 0.01, 8, 4},
-          c.piezo ? fem::pzt4() : fem::isotropicElastic(2e11, 0.3, 7800));
+      exchange::SolverInput deck =
+          fem::rectangleDeck({0.0, 0.0, 0.02, 0.01, 8, 4},
+                             c.piezo ? fem::pzt4() : fem::isotropicElastic(2e11, 0.3, 7800));
       if (c.supports == 1) deck.conditions.edges[kLeft].prescribed = {1, 0, 0};
       if (c.supports == 2) rollerSupports(deck);
       if (c.grounded) potential(deck, kBottom, 0.0);
       normalStress(deck, kTop, 1e6, 1e6);
       deck.METHOD = method;
       TempFolder dir;
-      fem::writeSolverInput(dir.path(), deck);
+      exchange::writeSolverInput(dir.path(), deck);
       const auto run = femtest::runProgram(program, dir.path());
       if (!*c.reason) {
         EXPECT_EQ(run.status, 0) << run.err;
@@ -742,13 +742,13 @@ TEST(SingularSystem, HeldBarNearItsResonanceIsSolved) {
 // sparse path its size chooses) and gives the uniform strain of Hooke's law.
 TEST(WideDeck, UniformTensionOfAModelPast99999Edges) {
   const double E = 200e9, nu = 0.3, sigma = 1e8;
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 2.5, 1.5, 250, 150}, fem::isotropicElastic(E, nu, 7800));
   ASSERT_GT(deck.mesh.NEDGE, 99999);
   rollerSupports(deck);
   normalStress(deck, kRight, sigma, sigma);
   TempFolder dir;
-  fem::writeSolverInput(dir.path(), deck);
+  exchange::writeSolverInput(dir.path(), deck);
   const auto run = femtest::runProgram("harmsolve_ldlt", dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   const auto r = femtest::readResults(dir.path());

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <random>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 #include "fem/mesh_completion.h"
 #include "fem/rectangle_deck.h"
 
@@ -194,7 +194,7 @@ TEST(Rcm, WholeMeshesAreOrderedAsThePublishedSubroutinesOrderThem) {
        {fem::RectangleSpec{0.0, 0.0, 3.0, 2.0, 5, 4}, fem::RectangleSpec{0.0, 0.0, 1.0, 1.0, 1, 1},
         fem::RectangleSpec{0.0, 0.0, 4.0, 1.0, 12, 3}})
     for (int shuffle = 0; shuffle < 4; ++shuffle) {
-      fem::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
+      exchange::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
       fem::Mesh& mesh = deck.mesh;
       if (shuffle > 0) {
         // Renumber the corner nodes at random (ties then fall differently).
@@ -249,7 +249,7 @@ TEST(NodeAdjacency, ClockwiseEdgesStillGiveCounterClockwiseCorners) {
 }
 
 TEST(NodeAdjacency, SameListsAsScanningAllTrianglesPerNode) {
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 3.0, 2.0, 5, 4}, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 3.0, 2.0, 5, 4}, fem::pzt4());
   fem::completeMesh(deck.mesh);
   const fem::Mesh& mesh = deck.mesh;
   const fem::Adjacency adj = fem::nodeAdjacency(mesh);

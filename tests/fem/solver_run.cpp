@@ -61,28 +61,28 @@ std::vector<double> solveDense(std::vector<std::vector<double>> a, std::vector<d
   return x;
 }
 
-void rollerSupports(fem::SolverInput& deck) {
+void rollerSupports(exchange::SolverInput& deck) {
   deck.conditions.edges[kLeft].prescribed[0] = 1;
   deck.conditions.edges[kBottom].prescribed[1] = 1;
 }
 
-void normalStress(fem::SolverInput& deck, int side, double s1, double s2) {
+void normalStress(exchange::SolverInput& deck, int side, double s1, double s2) {
   deck.conditions.edges[side].load[0] = 1;
   deck.conditions.edges[side].values[6] = s1;
   deck.conditions.edges[side].values[7] = s2;
 }
 
-void potential(fem::SolverInput& deck, int side, double value) {
+void potential(exchange::SolverInput& deck, int side, double value) {
   deck.conditions.edges[side].prescribed[2] = 1;
   deck.conditions.edges[side].values[4] = value;
 }
 
 namespace {
 
-std::vector<NodeResult> solveOnPath(const std::string& program, fem::SolverInput deck, int method,
-                                    const fs::path& folder) {
+std::vector<NodeResult> solveOnPath(const std::string& program, exchange::SolverInput deck,
+                                    int method, const fs::path& folder) {
   deck.METHOD = method;
-  fem::writeSolverInput(folder, deck);
+  exchange::writeSolverInput(folder, deck);
   const RunResult r = runProgram(program, folder);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Stop - Program terminated.\n");
@@ -101,7 +101,7 @@ std::pair<double, double> largest(const std::vector<NodeResult>& nodes) {
 
 }  // namespace
 
-std::vector<NodeResult> solve(const std::string& program, const fem::SolverInput& deck,
+std::vector<NodeResult> solve(const std::string& program, const exchange::SolverInput& deck,
                               const fs::path& folder, double agreement) {
   // Every whole run is made on the sparse path as well; the two agree to
   // `agreement` of the largest displacement (potential) of the model. The

@@ -39,19 +39,19 @@ inline constexpr int kBottom = 0, kRight = 1, kTop = 2, kLeft = 3;
 
 /// Supports that leave the body laterally free: u = 0 on the left side,
 /// v = 0 on the bottom side.
-void rollerSupports(fem::SolverInput& deck);
+void rollerSupports(exchange::SolverInput& deck);
 
 /// Normal stress on a side, s1 at its start and s2 at its end.
-void normalStress(fem::SolverInput& deck, int side, double s1, double s2);
+void normalStress(exchange::SolverInput& deck, int side, double s1, double s2);
 
 /// Prescribed potential on a side.
-void potential(fem::SolverInput& deck, int side, double value);
+void potential(exchange::SolverInput& deck, int side, double value);
 
 /// Writes `deck`, runs `program` on the envelope and on the sparse path,
 /// expects success and agreement to `agreement` of the largest value (a
 /// frequency close to a resonance amplifies rounding: its callers allow
 /// more), and returns the envelope path's results.
-std::vector<NodeResult> solve(const std::string& program, const fem::SolverInput& deck,
+std::vector<NodeResult> solve(const std::string& program, const exchange::SolverInput& deck,
                               const std::filesystem::path& folder, double agreement = 1e-10);
 
 }  // namespace femtest

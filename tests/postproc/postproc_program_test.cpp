@@ -28,7 +28,7 @@ using femtest::potential;
 using femtest::rollerSupports;
 using femtest::solveDense;
 
-void normalStress(fem::SolverInput& deck, int side, double s) {
+void normalStress(exchange::SolverInput& deck, int side, double s) {
   femtest::normalStress(deck, side, s, s);
 }
 
@@ -42,7 +42,7 @@ std::vector<double> quantity(const fs::path& folder, const std::string& name) {
 }
 
 /// Runs the solver program and then the post-processor in `folder`.
-void solveAndPostprocess(const std::string& program, const fem::SolverInput& deck,
+void solveAndPostprocess(const std::string& program, const exchange::SolverInput& deck,
                          const fs::path& folder) {
   femtest::solve(program, deck, folder);
   const auto run = femtest::runProgram("postproc", folder);
@@ -60,7 +60,7 @@ void expectUniform(const fs::path& folder, const std::string& name, double expec
 
 /// 1/2 x^T K x of the element matrices over the completed mesh, with the
 /// solution the post-processor reads.
-double halfXKx(const fem::SolverInput& deck, fem::Geometry geometry, const fs::path& folder) {
+double halfXKx(const exchange::SolverInput& deck, fem::Geometry geometry, const fs::path& folder) {
   fem::Mesh mesh = deck.mesh;
   fem::completeMesh(mesh);
   const auto x = postproc::readSolution(folder, mesh.NFULL, 1);
@@ -104,7 +104,7 @@ class UniformTension : public ::testing::TestWithParam<TensionCase> {};
 
 TEST_P(UniformTension, StressIsTheAppliedStressAndStrainsFollowHookesLaw) {
   const double E = 200e9, nu = 0.3, sigma = 1e8;
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 4, 2}, fem::isotropicElastic(E, nu, 7800));
   deck.KPLANE = GetParam().KPLANE;
   rollerSupports(deck);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Reductions, UniformTension,
 TEST(PiezoPlate, FieldDisplacementAndCouplingOfAFreePlateBetweenElectrodes) {
   const double width = 0.01, h = 0.002, V = 100.0;
   const fem::MaterialInput pzt = fem::pzt4();
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, width, h, 4, 2}, pzt);
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
   potential(deck, kTop, V);
@@ -184,7 +184,7 @@ TEST(PiezoPlate, FieldDisplacementAndCouplingOfAFreePlateBetweenElectrodes) {
 TEST(PiezoDisc, HoopStrainEqualsRadialStrainAndTheCouplingIsTheFreeBodys) {
   const double radius = 0.01, h = 0.002, V = 100.0;
   const fem::MaterialInput pzt = fem::pzt4();
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, radius, h, 5, 2}, pzt);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, radius, h, 5, 2}, pzt);
   rollerSupports(deck);
   potential(deck, kBottom, 0.0);
   potential(deck, kTop, V);
@@ -219,7 +219,7 @@ TEST(Energies, IntegrateToHalfXKxOfANonUniformSolution) {
   // A plate clamped on its left side, pulled on its right side and driven
   // between its faces: strains and fields vary over the body.
   const fem::MaterialInput pzt = fem::pzt4();
-  fem::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 6, 3}, pzt);
+  exchange::SolverInput deck = fem::rectangleDeck({0.0, 0.0, 0.01, 0.002, 6, 3}, pzt);
   deck.conditions.edges[kLeft].prescribed[0] = deck.conditions.edges[kLeft].prescribed[1] = 1;
   normalStress(deck, kRight, 1e6);
   potential(deck, kBottom, 0.0);
@@ -239,8 +239,8 @@ TEST(Energies, IntegrateToHalfXKxOfANonUniformSolution) {
 
 // ---------------------------------------------------------------------------
 
-fem::SolverInput tensionDeck() {
-  fem::SolverInput deck =
+exchange::SolverInput tensionDeck() {
+  exchange::SolverInput deck =
       fem::rectangleDeck({0.0, 0.0, 2.0, 1.0, 2, 1}, fem::isotropicElastic(200e9, 0.3, 7800));
   deck.KPLANE = 2;
   rollerSupports(deck);

@@ -56,10 +56,10 @@ void readModeBlocks(const std::filesystem::path& file, Spectrum& s) {
 
 /// Runs the eigenfrequency program on `deck` with the values nearest above
 /// `shift` (or nearest to it when `part` is 3).
-Spectrum eigenRun(const std::string& program, const fem::SolverInput& deck, double shift, int nev,
-                  int part) {
+Spectrum eigenRun(const std::string& program, const exchange::SolverInput& deck, double shift,
+                  int nev, int part) {
   const auto folder = fem_eigen_test::freshFolder("cross");
-  fem::writeSolverInput(folder, deck);
+  exchange::writeSolverInput(folder, deck);
   fem_eigen_test::EigenRequestDeck r;
   r.shift = shift;
   r.nev = nev;
@@ -91,7 +91,7 @@ double lowestInPlaneMode(const Spectrum& s, double factor) {
 }
 
 /// Runs the harmonic program `program` on `deck` at `omega`.
-std::vector<NodeResult> harmonicRun(const std::string& program, fem::SolverInput deck,
+std::vector<NodeResult> harmonicRun(const std::string& program, exchange::SolverInput deck,
                                     double omega) {
   deck.OMEGA = omega;
   TempFolder dir;
@@ -106,9 +106,9 @@ std::vector<NodeResult> harmonicRun(const std::string& program, fem::SolverInput
 /// end and v = 0 on the bottom side (no rigid-body motion and no bending),
 /// uniform tension on the right end. The first mode is the quarter-wave
 /// longitudinal one, ω1 ≈ πc/(2L).
-fem::SolverInput clampedBar() {
-  fem::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.2, 0.01, 40, 2},
-                                          fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho));
+exchange::SolverInput clampedBar() {
+  exchange::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.2, 0.01, 40, 2},
+                                               fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho));
   d.KPLANE = 2;
   d.conditions.edges[kLeft].prescribed[0] = 1;
   d.conditions.edges[kBottom].prescribed[1] = 1;
@@ -123,8 +123,8 @@ fem::SolverInput clampedBar() {
 /// `drive` is the potential of the upper face; the lower face is grounded.
 /// Both potentials prescribed is the short-circuit condition, the one whose
 /// resonances the driven disc shows.
-fem::SolverInput drivenDisc(double drive) {
-  fem::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.01, 0.001, 40, 2}, fem::pzt4());
+exchange::SolverInput drivenDisc(double drive) {
+  exchange::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.01, 0.001, 40, 2}, fem::pzt4());
   d.conditions.edges[kBottom].prescribed[2] = 1;
   auto& top = d.conditions.edges[kTop];
   top.prescribed[2] = 1;
@@ -134,7 +134,7 @@ fem::SolverInput drivenDisc(double drive) {
 
 struct ResonanceCase {
   const char* name;
-  fem::SolverInput (*deck)();
+  exchange::SolverInput (*deck)();
   const char* eigenProgram;
   const char* harmonicProgram;
   double shift;  ///< eigenvalue search starts here (rad/s)
@@ -145,7 +145,7 @@ struct ResonanceCase {
   double tolerance;
 };
 
-fem::SolverInput discAt100V() {
+exchange::SolverInput discAt100V() {
   return drivenDisc(100.0);
 }
 
@@ -169,7 +169,7 @@ class Resonance : public ::testing::TestWithParam<ResonanceCase> {};
 
 TEST_P(Resonance, HarmonicResponseFollowsTheEigenfrequencyOfTheOtherProgram) {
   const ResonanceCase& c = GetParam();
-  const fem::SolverInput deck = c.deck();
+  const exchange::SolverInput deck = c.deck();
   const Spectrum spectrum = eigenRun(c.eigenProgram, deck, c.shift, 4, c.part);
   ASSERT_FALSE(spectrum.omega.empty());
   const double omega1 = lowestInPlaneMode(spectrum, 3.0);
@@ -217,13 +217,13 @@ TEST_P(Resonance, HarmonicResponseFollowsTheEigenfrequencyOfTheOtherProgram) {
 // the same sign on both sides and, from the dominant ω1 term, a relative
 // change of about 2·(2δ)·ωa²/(ωa² − ω1²) ≈ 1.6 % across ωa(1 ± 1e-3).
 TEST(DrivenDisc, IsNotResonantAtTheOpenCircuitFrequency) {
-  fem::SolverInput open = drivenDisc(0.0);
+  exchange::SolverInput open = drivenDisc(0.0);
   open.conditions.edges[kTop].prescribed[2] = 2;
   open.conditions.edges[kTop].group = 1;
   const double expected = 2 * std::numbers::pi * 2646.0 / 0.02;
   const double omegaA = lowestInPlaneMode(eigenRun("modes_axis", open, 0.9 * expected, 4, 1), 3.0);
   ASSERT_NEAR(omegaA, expected, 0.01 * expected);
-  const fem::SolverInput driven = drivenDisc(100.0);
+  const exchange::SolverInput driven = drivenDisc(100.0);
   const double below = harmonicRun("axisharm", driven, omegaA * (1 - 1e-3))[1].u;
   const double above = harmonicRun("axisharm", driven, omegaA * (1 + 1e-3))[1].u;
   ASSERT_NE(below, 0.0);
@@ -243,11 +243,11 @@ namespace {
 /// A steel cylinder of radius 10 mm and height 20 mm (axisymmetric, 4 × 8
 /// cells), v = 0 on the lower face, an axial ring force on the upper rim
 /// corner (node 2).
-fem::SolverInput loadedCylinder() {
-  fem::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.01, 0.02, 4, 8},
-                                          fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho));
+exchange::SolverInput loadedCylinder() {
+  exchange::SolverInput d = fem::rectangleDeck({0.0, 0.0, 0.01, 0.02, 4, 8},
+                                               fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho));
   d.conditions.edges[kBottom].prescribed[1] = 1;
-  fem::NodeRecord force;
+  exchange::NodeRecord force;
   force.node = 2;
   force.forceKind = {0, 1};
   force.force = {0.0, 1e3};
@@ -257,15 +257,15 @@ fem::SolverInput loadedCylinder() {
 
 /// The driven PZT disc resting on its lower face (v = 0 there), so that it
 /// also has a static answer.
-fem::SolverInput supportedDisc() {
-  fem::SolverInput d = drivenDisc(100.0);
+exchange::SolverInput supportedDisc() {
+  exchange::SolverInput d = drivenDisc(100.0);
   d.conditions.edges[kBottom].prescribed[1] = 1;
   return d;
 }
 
 struct StaticCase {
   const char* name;
-  fem::SolverInput (*deck)();
+  exchange::SolverInput (*deck)();
   int node;                   ///< observed node
   double NodeResult::*field;  ///< observed component
   bool loadedNode;            ///< the only load acts on `field` at `node`
@@ -282,7 +282,7 @@ class StaticLimit : public ::testing::TestWithParam<StaticCase> {};
 // same deck and must write the same DEFORM.TXT; the build with the signed
 // square-root factorisation agrees with them to rounding.
 TEST_P(StaticLimit, HarmonicAtZeroFrequencyEqualsTheStaticProgram) {
-  const fem::SolverInput deck = GetParam().deck();
+  const exchange::SolverInput deck = GetParam().deck();
   TempFolder staticDir, harmonicDir, sqrtDir;
   const std::vector<NodeResult> s = femtest::solve("static_axis", deck, staticDir.path());
   const std::vector<NodeResult> h = femtest::solve("axisharm", deck, harmonicDir.path());
@@ -314,7 +314,7 @@ TEST_P(StaticLimit, HarmonicAtZeroFrequencyEqualsTheStaticProgram) {
 // 0 < g(ω) ≤ 1/(1 − (ω/ω1)²) exactly, and g falls monotonically with ω.
 TEST_P(StaticLimit, SmallFrequencyResponseApproachesTheStaticOne) {
   const StaticCase& c = GetParam();
-  const fem::SolverInput deck = c.deck();
+  const exchange::SolverInput deck = c.deck();
   const Spectrum spectrum = eigenRun("modes_axis", deck, 0.0, 3, 3);
   ASSERT_FALSE(spectrum.omega.empty());
   const double omega1 = *std::min_element(spectrum.omega.begin(), spectrum.omega.end());
@@ -383,8 +383,8 @@ std::vector<double> solveSquare(std::vector<double> a, std::vector<double> b) {
 /// A steel plate 20 × 10 mm in plane stress cut into 2 × 1 cells (15 nodes),
 /// u = 0 on the left side, v = 0 on the bottom side, uniform tension on the
 /// right side: 22 free displacements, few enough to compute every mode.
-fem::SolverInput coarsePlate() {
-  fem::SolverInput d = clampedBar();
+exchange::SolverInput coarsePlate() {
+  exchange::SolverInput d = clampedBar();
   d.mesh = fem::rectangleDeck({0.0, 0.0, 0.02, 0.01, 2, 1},
                               fem::isotropicElastic(kSteelE, kSteelNu, kSteelRho))
                .mesh;
@@ -400,7 +400,7 @@ fem::SolverInput coarsePlate() {
 // the matrices of the other. Mode shapes are printed with 15 digits; the
 // comparison allows 1e-6 of the largest displacement.
 TEST(ModalExpansion, AllModesReproduceTheStaticAndHarmonicAnswers) {
-  const fem::SolverInput deck = coarsePlate();
+  const exchange::SolverInput deck = coarsePlate();
   const std::vector<NodeResult> u0 = harmonicRun("planeharm", deck, 0.0);
   ASSERT_EQ(u0.size(), 15u);
   // Free displacement components: u off the left side, v off the bottom.

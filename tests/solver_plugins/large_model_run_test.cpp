@@ -88,8 +88,8 @@ void buildRing(model::Object_2D& m) {
   m.MeshEdges.append(std::make_unique<model::EdgeRecord>());  // placeholder
   std::vector<int> low(kCells), high(kCells), diagonal(kCells), vertical(kCells + 1);
   for (int i = 0; i <= kCells; ++i)
-    vertical[i] = appendEdge(m.MeshEdges, bottom(i), top(i),
-                             i == 0 ? inner : (i == kCells ? outer : 0));
+    vertical[i] =
+        appendEdge(m.MeshEdges, bottom(i), top(i), i == 0 ? inner : (i == kCells ? outer : 0));
   for (int i = 0; i < kCells; ++i) {
     low[i] = appendEdge(m.MeshEdges, bottom(i), bottom(i + 1), 1 + i);
     high[i] = appendEdge(m.MeshEdges, top(i + 1), top(i), topEdge(i));
@@ -118,7 +118,8 @@ TEST(LargeModelRun, RingPast99999GeometryEdgesIsWrittenSolvedAndReadBack) {
   const std::string grf = test_support::readFile(folder / "GRF.TXT");
   EXPECT_EQ(grf.substr(0, 68),
             "     50025\r\n     50026          0          1          0          0\r\n");
-  EXPECT_EQ(grf.substr(grf.size() - 56), "    100050          0          1          0          0\r\n");
+  EXPECT_EQ(grf.substr(grf.size() - 56),
+            "    100050          0          1          0          0\r\n");
 
   fem::HarmonicOptions options;
   options.geometry = fem::Geometry::Axisymmetric;
