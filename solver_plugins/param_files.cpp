@@ -3,11 +3,18 @@
 #include <cstdint>
 #include <fstream>
 
+#include "exchange/number_forms.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
-#include "solver_plugins/fixed_format.h"
 
 namespace solver_plugins {
+
+using exchange::formatI5;
+using exchange::formatN;
+using exchange::formatR;
+using exchange::parseInteger;
+using exchange::parseReal;
+
 namespace {
 
 /// Reads `field` from line `index` when every line up to it was a number.

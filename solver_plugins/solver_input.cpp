@@ -7,13 +7,18 @@
 
 #include "exchange/deck.h"
 #include "exchange/line_file.h"
+#include "exchange/number_forms.h"
 #include "fem/sweep/sweep_request.h"
 #include "platform/caseless_file.h"
 #include "platform/io_error.h"
-#include "solver_plugins/fixed_format.h"
 #include "solver_plugins/param_files.h"
 
 namespace solver_plugins {
+
+using exchange::formatI5;
+using exchange::formatN;
+using exchange::formatR;
+
 namespace {
 
 namespace fs = std::filesystem;

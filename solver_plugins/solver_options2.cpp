@@ -9,8 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "solver_plugins/fixed_format.h"
 #include "solver_plugins/param_files.h"
+#include "solver_plugins/short_decimal.h"
 #include "solver_plugins/window_helpers.h"
 
 namespace solver_plugins {

@@ -3,12 +3,15 @@
 #include <fstream>
 #include <string>
 
+#include "exchange/number_forms.h"
 #include "exchange/result_files.h"
 #include "fem/sweep/sweep_tables.h"
 #include "platform/caseless_file.h"
-#include "solver_plugins/fixed_format.h"
 
 namespace solver_plugins {
+
+using exchange::formatEcho;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "platform/user_messages.h"
-#include "solver_plugins/fixed_format.h"
 #include "solver_plugins/param_files.h"
 #include "solver_plugins/radio_group.h"
+#include "solver_plugins/short_decimal.h"
 #include "solver_plugins/window_helpers.h"
 
 namespace solver_plugins {

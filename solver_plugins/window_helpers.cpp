@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "exchange/number_forms.h"
 #include "platform/user_messages.h"
-#include "solver_plugins/fixed_format.h"
 
 namespace solver_plugins {
+
+using exchange::parseReal;
 
 void setUpSolverWindow(QDialog* window) {
   window->setWindowTitle(QStringLiteral("Параметры решателя"));

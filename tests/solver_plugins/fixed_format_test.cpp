@@ -1,9 +1,11 @@
-#include "solver_plugins/fixed_format.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "exchange/number_forms.h"
+#include "solver_plugins/short_decimal.h"
+
+using namespace exchange;
 using namespace solver_plugins;
 
 TEST(FixedFormat, RealFormIsExactly21Characters) {

@@ -1,4 +1,4 @@
-#include "solver_plugins/fixed_format.h"
+#include "solver_plugins/short_decimal.h"
 
 #include <cctype>
 #include <cstdio>
