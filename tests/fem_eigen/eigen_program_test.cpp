@@ -500,26 +500,39 @@ using namespace fem_eigen_test;
 
 // A model whose matrices cannot be held in the memory the program may use
 // (here an address-space limit of 100 MB) is refused before they are
-// allocated: the reason names the estimate, the exit code is not 0 and the
-// result files stay empty.
+// allocated: the reason names the estimate of the path's own storage
+// (envelopes, or the sparse matrices), the exit code is not 0 and the
+// result files stay empty. Left to size (line 12 absent), this model of
+// 73,000 equations takes the sparse path.
 TEST(EigenPrograms, ModelTooLargeForMemoryIsRefusedWithTheEstimate) {
-  const auto folder = freshFolder("memory");
-  fem::writeSolverInput(folder, rectangleDeck(0, 0, 1.0, 0.1, 300, 30,
-                                              isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
-  EigenRequestDeck r;
-  writeEigenRequest(folder, r);
-  const std::string program =
-      (std::filesystem::path(TORVIS_DIST_DIR) / "solvers" / "modes_plane").string();
-  // One BLAS thread: a worker thread of the BLAS library would retry its
-  // buffer allocation under the limit forever and hold up the exit.
-  const test_support::ProgramOutput run = test_support::runInFolder(
-      folder, "/bin/sh",
-      {"-c", "ulimit -v 100000 && OPENBLAS_NUM_THREADS=1 exec '" + program + "'"}, "console.out",
-      "errors.out");
-  EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.err.find("нужно около "), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(" МБ, доступно "), std::string::npos) << run.err;
-  EXPECT_EQ(readText(folder / "DATA1000.TXT"), "");
+  struct Case {
+    const char* line12;
+    const char* estimate;
+  };
+  for (const Case& c :
+       {Case{"", "для разреженных матриц из "}, Case{"    1\r\n", "для профилей матриц из "},
+        Case{"    2\r\n", "для разреженных матриц из "}}) {
+    SCOPED_TRACE(c.line12);
+    const auto folder = freshFolder("memory");
+    fem::writeSolverInput(folder, rectangleDeck(0, 0, 1.0, 0.1, 300, 30,
+                                                isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
+    EigenRequestDeck r;
+    writeEigenRequest(folder, r);
+    std::ofstream(folder / "DATA19.TXT", std::ios::app) << c.line12;
+    const std::string program =
+        (std::filesystem::path(TORVIS_DIST_DIR) / "solvers" / "modes_plane").string();
+    // One BLAS thread: a worker thread of the BLAS library would retry its
+    // buffer allocation under the limit forever and hold up the exit.
+    const test_support::ProgramOutput run = test_support::runInFolder(
+        folder, "/bin/sh",
+        {"-c", "ulimit -v 100000 && OPENBLAS_NUM_THREADS=1 exec '" + program + "'"}, "console.out",
+        "errors.out");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find(c.estimate), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("нужно около "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" МБ, доступно "), std::string::npos) << run.err;
+    EXPECT_EQ(readText(folder / "DATA1000.TXT"), "");
+  }
 }
 
 }  // namespace
@@ -543,9 +556,9 @@ TEST(EigenPrograms, EnvelopeAndSparsePathsAgree) {
     std::vector<ModeBlock> modes[2];
     for (int method : {1, 2}) {
       const auto folder = freshFolder("paths");
-      fem::SolverInput deck = rectangleDeck(
-          0.001, 0, 0.01, 0.002, 16, 4,
-          c.piezo ? pzt4() : isotropicMaterial(kSteelE, kSteelNu, kSteelRho));
+      fem::SolverInput deck =
+          rectangleDeck(0.001, 0, 0.01, 0.002, 16, 4,
+                        c.piezo ? pzt4() : isotropicMaterial(kSteelE, kSteelNu, kSteelRho));
       deck.conditions.edges[Left].prescribed = {1, 1, 0};
       if (c.piezo) deck.conditions.edges[Bottom].prescribed = {0, 0, 1};
       fem::writeSolverInput(folder, deck);
@@ -569,7 +582,8 @@ TEST(EigenPrograms, EnvelopeAndSparsePathsAgree) {
       const ModeBlock& b = modes[1][j];
       // Same shape up to the sign the iteration happens to give it.
       double dot = 0.0;
-      for (size_t n = 0; n < a.u.size() && n < b.u.size(); ++n) dot += a.u[n] * b.u[n] + a.v[n] * b.v[n];
+      for (size_t n = 0; n < a.u.size() && n < b.u.size(); ++n)
+        dot += a.u[n] * b.u[n] + a.v[n] * b.v[n];
       const double sign = dot < 0 ? -1.0 : 1.0;
       const double scale = std::max(maxAbs(a.u), maxAbs(a.v));
       for (size_t n = 0; n < a.u.size(); ++n) {
