@@ -110,21 +110,23 @@ SparseSymmetricMatrix zeroSparse(const Adjacency& dofAdjacency, const std::vecto
 
 namespace {
 
-/// The entries of `a`'s pattern as (row, column) pairs.
-std::vector<std::pair<int, int>> patternEntries(const SparseSymmetricMatrix& a) {
-  std::vector<std::pair<int, int>> e;
-  e.reserve(a.col.size());
-  for (int i = 0; i < a.NEQNS; ++i)
-    for (long long k = a.rowStart[i]; k < a.rowStart[i + 1]; ++k) e.emplace_back(i, a.col[k]);
-  return e;
+/// The entries of `from`'s pattern that `to` lacks.
+std::vector<std::pair<int, int>> missingEntries(const SparseSymmetricMatrix& from,
+                                                const SparseSymmetricMatrix& to) {
+  std::vector<std::pair<int, int>> missing;
+  for (int i = 0; i < from.NEQNS; ++i)
+    for (long long k = from.rowStart[i]; k < from.rowStart[i + 1]; ++k)
+      if (!to.find(i, from.col[k])) missing.emplace_back(i, from.col[k]);
+  return missing;
 }
 
 }  // namespace
 
 void sharePattern(SparseSymmetricMatrix& K, SparseSymmetricMatrix& M) {
   if (K.rowStart == M.rowStart && K.col == M.col) return;
-  K.addEntries(patternEntries(M));
-  M.addEntries(patternEntries(K));
+  std::vector<std::pair<int, int>> toK = missingEntries(M, K);
+  M.addEntries(missingEntries(K, M));
+  K.addEntries(std::move(toK));
 }
 
 void SparseSymmetricMatrix::dropColumns() {
