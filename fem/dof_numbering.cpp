@@ -34,6 +34,13 @@ DofNumbering numberDofs(const Mesh& mesh, const std::vector<MaterialInput>& mate
   return dofs;
 }
 
+std::vector<int> nodeBlocks(const DofNumbering& dofs) {
+  std::vector<int> start{0};
+  for (std::size_t n = 1; n < dofs.CHADJ.size(); ++n)
+    if (dofs.CHADJ[n] > start.back()) start.push_back(dofs.CHADJ[n]);
+  return start;
+}
+
 Adjacency dofAdjacency(const Adjacency& nodeAdj, const DofNumbering& dofs) {
   Adjacency adj;
   adj.index.assign(dofs.NEQNS + 1, 0);

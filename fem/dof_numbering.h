@@ -27,6 +27,12 @@ struct DofNumbering {
 /// NFLAG from the triangles' materials, then the node-by-node numbering.
 DofNumbering numberDofs(const Mesh& mesh, const std::vector<MaterialInput>& materials);
 
+/// The DOFs of each node with any, as blocks of consecutive equations of the
+/// initial numbering: block b is equations start[b] .. start[b+1]-1 (the
+/// last entry is NEQNS). The DOFs of one node couple with the same
+/// equations, so the sparse factorisation may order the nodes instead.
+std::vector<int> nodeBlocks(const DofNumbering& dofs);
+
 /// DOF adjacency: all DOFs of the neighbour nodes and the other DOFs of the
 /// same node, ascending.
 Adjacency dofAdjacency(const Adjacency& nodeAdjacency, const DofNumbering& dofs);

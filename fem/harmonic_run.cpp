@@ -291,6 +291,7 @@ std::vector<double> sparsePath(const PathInput& p, DofNumbering& dofs, RunLog& l
   const std::vector<char> empty = emptyEquations(A, RHS);
   const std::vector<double> unscale = scaleSparse(A, RHS);
   SparseLdlt factor;
+  factor.setBlocks(nodeBlocks(dofs));
   std::vector<int> singular;
   for (int q : factor.factorise(A, kSingularPivot))
     if (!empty[q]) singular.push_back(q);

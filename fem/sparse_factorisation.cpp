@@ -57,6 +57,7 @@ class MumpsSession {
  public:
   using Value = typename Arithmetic::Value;
   std::vector<MUMPS_INT> irn, jcn;
+  std::vector<MUMPS_INT> blocks;  ///< first equation of each block (1-based) and n+1
   std::vector<Value> values;
 
   MumpsSession() {
@@ -97,6 +98,14 @@ class MumpsSession {
     set(12, 1);   // the usual ordering of the pattern (no compression needing values)
     set(8, 0);    // the matrix comes scaled
     set(14, 40);  // workspace margin over the analysis estimate, per cent
+    if (!blocks.empty()) {  // the graph of the blocks, of consecutive equations
+      m_.nblk = static_cast<MUMPS_INT>(blocks.size()) - 1;
+      m_.blkptr = blocks.data();
+      m_.blkvar = nullptr;
+      set(15, 1);
+    } else {
+      set(15, 0);
+    }
     const auto clock = std::chrono::steady_clock::now();
     call(kJobAnalyse);
     if (info(1) < 0 && m_.icntl[6] == 3) {  // ordering unavailable: the library chooses
@@ -204,6 +213,13 @@ void setPattern(Session& s, const SparseSymmetricMatrix& a) {
   }
 }
 
+/// The session's block pointers (1-based) from 0-based block starts.
+template <class Session>
+void setBlockPointers(Session& s, const std::vector<int>& blockStart) {
+  s.blocks.assign(blockStart.begin(), blockStart.end());
+  for (MUMPS_INT& b : s.blocks) ++b;
+}
+
 }  // namespace
 
 std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nullPivot) {
@@ -216,6 +232,10 @@ std::vector<int> SparseLdlt::factorise(const SparseSymmetricMatrix& a, double nu
     for (long long e = a.rowStart[i]; e < a.rowStart[i + 1]; ++e) s.values[k++] = a.val[e];
   }
   return s.factorise(a.NEQNS, nullPivot, stats_, ordering_);
+}
+
+void SparseLdlt::setBlocks(const std::vector<int>& blockStart) {
+  setBlockPointers(*state_, blockStart);
 }
 
 void SparseLdlt::analyse(const SparseSymmetricMatrix& pattern) {
@@ -256,6 +276,10 @@ std::vector<int> ComplexSparseLdlt::factorise(int n, const std::vector<int>& row
     s.values[k] = {values[k].real(), values[k].imag()};
   }
   return s.factorise(n, nullPivot, stats_);
+}
+
+void ComplexSparseLdlt::setBlocks(const std::vector<int>& blockStart) {
+  setBlockPointers(*state_, blockStart);
 }
 
 void ComplexSparseLdlt::analyse(const SparseSymmetricMatrix& pattern) {

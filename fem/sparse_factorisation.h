@@ -66,6 +66,10 @@ class SparseLdlt {
   const SparseFactorStatistics& statistics() const { return stats_; }
   /// The ordering of the next analysis.
   void setOrdering(SparseOrdering ordering) { ordering_ = ordering; }
+  /// Blocks of equations with the same couplings (the DOFs of one node,
+  /// nodeBlocks): the next analysis orders the graph of the blocks, which
+  /// is several times smaller. Empty: the equations one by one.
+  void setBlocks(const std::vector<int>& blockStart);
 
  private:
   struct State;
@@ -88,7 +92,8 @@ class ComplexSparseLdlt {
   /// As SparseLdlt::factorise; the pivots are tested by their modulus.
   std::vector<int> factorise(int n, const std::vector<int>& rows, const std::vector<int>& columns,
                              const std::vector<std::complex<double>>& values, double nullPivot);
-  /// As SparseLdlt::analyse and factoriseValues.
+  /// As SparseLdlt::setBlocks, analyse and factoriseValues.
+  void setBlocks(const std::vector<int>& blockStart);
   void analyse(const SparseSymmetricMatrix& pattern);
   std::vector<int> factoriseValues(const std::complex<double>* values, double nullPivot);
   void solve(std::vector<std::complex<double>>& rhs);

@@ -8,7 +8,8 @@
 #include "fem/sweep/sweep_program.h"
 
 // OpenBLAS, when it is the BLAS in use, would start worker threads of its
-// own beside the sweep's threads.
+// own beside the sweep's threads (the sparse path, whose frequencies run one
+// after another, hands it the cores itself).
 extern "C" void openblas_set_num_threads(int) __attribute__((weak));
 
 int main() {

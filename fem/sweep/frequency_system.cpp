@@ -78,17 +78,15 @@ std::vector<int> drivenEquations(const Mesh& mesh, const Conditions& conditions,
   return out;
 }
 
-/// Calls f(r, j, index) for every stored entry (r, j), j < r, of the lower
-/// triangle; `index` is its place in lowerValues.
+/// Calls f(j, index) for every stored entry (r, j), j < r, of row r of the
+/// lower triangle, columns ascending; `index` is its place in lowerValues.
 template <class F>
-void forEachLower(const EnvelopeMatrix& a, F f) {
-  for (int r = 0; r < a.NEQNS; ++r)
-    for (int j = a.first(r); j < r; ++j) f(r, j, a.XENV[r + 1] - (r - j));
+void forEachInRow(const EnvelopeMatrix& a, int r, F f) {
+  for (int j = a.first(r); j < r; ++j) f(j, a.XENV[r + 1] - (r - j));
 }
 template <class F>
-void forEachLower(const SparseSymmetricMatrix& a, F f) {
-  for (int r = 0; r < a.NEQNS; ++r)
-    for (long long k = a.rowStart[r]; k < a.rowStart[r + 1]; ++k) f(r, a.col[k], k);
+void forEachInRow(const SparseSymmetricMatrix& a, int r, F f) {
+  for (long long k = a.rowStart[r]; k < a.rowStart[r + 1]; ++k) f(a.col[k], k);
 }
 const std::vector<double>& lowerValues(const EnvelopeMatrix& a) {
   return a.ENV;
@@ -108,14 +106,15 @@ DrivenRows drivenRows(const Matrix& K, const Matrix& L, const Matrix& M,
   auto add = [&](int row, int column, double k, double l, double m) {
     if (k != 0.0 || l != 0.0 || m != 0.0) d.entries.push_back({row, column, k, l, m});
   };
-  for (int r = 0; r < K.NEQNS; ++r)
-    if (index[r] >= 0) add(index[r], r, K.DIAG[r], L.DIAG[r], M.DIAG[r]);
   const std::vector<double>&kv = lowerValues(K), &lv = lowerValues(L), &mv = lowerValues(M);
-  forEachLower(K, [&](int r, int j, long long e) {
-    if (index[r] < 0 && index[j] < 0) return;
-    if (index[r] >= 0) add(index[r], j, kv[e], lv[e], mv[e]);
-    if (index[j] >= 0) add(index[j], r, kv[e], lv[e], mv[e]);
-  });
+  for (int r = 0; r < K.NEQNS; ++r) {
+    if (index[r] >= 0) add(index[r], r, K.DIAG[r], L.DIAG[r], M.DIAG[r]);
+    forEachInRow(K, r, [&](int j, long long e) {
+      if (index[r] < 0 && index[j] < 0) return;
+      if (index[r] >= 0) add(index[r], j, kv[e], lv[e], mv[e]);
+      if (index[j] >= 0) add(index[j], r, kv[e], lv[e], mv[e]);
+    });
+  }
   d.equations = std::move(equations);
   return d;
 }
@@ -189,7 +188,6 @@ void FrequencySystem::build(const SweepRequest& request, Matrix& K, Matrix& L, M
     assemble(mesh, input_.materials, loss, dofs_, INVP_, geometry_, L, unusedMass);
   }
   driven_ = drivenRows(K, L, M, drivenEquations(mesh, input_.conditions, V_, dofs_, INVP_));
-  frequencyScale_ = frequencyScale(K.DIAG, M.DIAG);
 
   const long long capacity = (storedEntries() + 2) * static_cast<long long>(input_.KENV);
   const Conditions plain = homogeneous(input_.conditions);
@@ -207,6 +205,7 @@ void FrequencySystem::build(const SweepRequest& request, Matrix& K, Matrix& L, M
   shareStorage(K, L);
   shareStorage(K, M);
   shareStorage(K, L);
+  frequencyScale_ = frequencyScale(K.DIAG, M.DIAG);
 }
 
 void FrequencySystem::buildEnvelope(const Adjacency& nodeAdj, const SweepRequest& request) {
@@ -236,7 +235,7 @@ void FrequencySystem::buildSparse(const Adjacency& nodeAdj, const SweepRequest& 
   SparseSymmetricMatrix K = zeroSparse(dofAdj), L, M;
   build(request, K, L, M);
   if (!lossy_) L = SparseSymmetricMatrix{};
-  A_ = SparseFrequencyMatrix(K, L, M);
+  A_ = SparseFrequencyMatrix(K, L, M, nodeBlocks(dofs_));
 }
 
 long long FrequencySystem::storedEntries() const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "fem/memory_budget.h"
 
@@ -29,7 +30,8 @@ std::vector<double> coordinateValues(SparseSymmetricMatrix& a) {
 }  // namespace
 
 SparseFrequencyMatrix::SparseFrequencyMatrix(SparseSymmetricMatrix& K, SparseSymmetricMatrix& L,
-                                             SparseSymmetricMatrix& M) {
+                                             SparseSymmetricMatrix& M, std::vector<int> blocks)
+    : blocks_(std::move(blocks)) {
   pattern_.NEQNS = K.NEQNS;
   pattern_.rowStart = K.rowStart;
   pattern_.col = K.col;
@@ -52,6 +54,7 @@ void SparseFrequencyMatrix::prepare(Workspace<T>& work) const {
   work.values.resize(k_.size());
   work.scale.resize(pattern_.NEQNS);
   work.factor = std::make_unique<SparseFactorOf<T>>();
+  work.factor->setBlocks(blocks_);
   work.factor->analyse(pattern_);
 }
 

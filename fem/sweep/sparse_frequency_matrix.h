@@ -51,9 +51,10 @@ class SparseFrequencyMatrix {
 
   SparseFrequencyMatrix() = default;
   /// Takes K, L and M, which share one pattern (L may be left empty when
-  /// the sweep has no losses); their storage is released.
+  /// the sweep has no losses); their storage is released. `blocks`: the
+  /// equations of each node (nodeBlocks), ordered together.
   SparseFrequencyMatrix(SparseSymmetricMatrix& K, SparseSymmetricMatrix& L,
-                        SparseSymmetricMatrix& M);
+                        SparseSymmetricMatrix& M, std::vector<int> blocks);
 
   int equations() const { return pattern_.NEQNS; }
   /// Stored entries of the lower triangle, the diagonal included.
@@ -74,6 +75,7 @@ class SparseFrequencyMatrix {
 
   SparseSymmetricMatrix pattern_;  ///< rowStart and col only
   std::vector<double> k_, l_, m_;  ///< values in coordinate order
+  std::vector<int> blocks_;
 };
 
 }  // namespace fem

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 
+#include "fem/dof_numbering.h"
 #include "fem/singular_system.h"
 #include "fem/sparse_matrix.h"
 
@@ -128,3 +129,68 @@ TEST(SparseFactorisation, ThreadsFromTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Four equations with the lower pattern (1,0), (2,0), (3,2): in the blocks
+/// {0, 1} and {2, 3} the members couple with different equations.
+fem::SparseSymmetricMatrix unevenPattern() {
+  fem::Adjacency adj;
+  adj.index = {0, 2, 3, 5, 6};
+  adj.list = {1, 2, 0, 0, 3, 2};
+  return fem::zeroSparse(adj);
+}
+
+/// Values of [[4,1,1,0],[1,3,0,0],[1,0,5,2],[0,0,2,-6]] in coordinate order
+/// (row by row, the diagonal first): x = (1, 1, 1, 1) for b = (6, 4, 8, -4).
+template <class T>
+std::vector<T> unevenValues(T factor) {
+  const double v[] = {4, 3, 1, 5, 1, -6, 2};
+  std::vector<T> out;
+  for (double x : v) out.push_back(factor * x);
+  return out;
+}
+
+}  // namespace
+
+// The analysis made once serves every matrix of the pattern: two value sets
+// factorised one after the other, with and without the node blocks (whose
+// members need not have the same couplings), each solved exactly; real and
+// complex symmetric.
+TEST(SparseFactorisation, AnalysedOnceForManyValuesWithAndWithoutBlocks) {
+  using C = std::complex<double>;
+  const fem::SparseSymmetricMatrix pattern = unevenPattern();
+  const std::vector<int> blocks[] = {{}, {0, 2, 4}};
+  for (const std::vector<int>& blockStart : blocks) {
+    SCOPED_TRACE(blockStart.empty() ? "one by one" : "blocks");
+    fem::SparseLdlt real;
+    real.setBlocks(blockStart);
+    real.analyse(pattern);
+    fem::ComplexSparseLdlt complex;
+    complex.setBlocks(blockStart);
+    complex.analyse(pattern);
+    for (double s : {1.0, -2.5}) {
+      // s·A x = s·b: the same x for both value sets.
+      const std::vector<double> a = unevenValues(s);
+      EXPECT_TRUE(real.factoriseValues(a.data(), fem::kSingularPivot).empty());
+      std::vector<double> b = {6 * s, 4 * s, 8 * s, -4 * s};
+      real.solve(b);
+      for (double x : b) EXPECT_NEAR(x, 1.0, 1e-13);
+      const C z(s, 0.5);
+      const std::vector<C> az = unevenValues(z);
+      EXPECT_TRUE(complex.factoriseValues(az.data(), fem::kSingularPivot).empty());
+      std::vector<C> bz = {6.0 * z, 4.0 * z, 8.0 * z, -4.0 * z};
+      complex.solve(bz);
+      for (const C& x : bz) EXPECT_LT(std::abs(x - 1.0), 1e-13);
+    }
+  }
+}
+
+// Blocks from the DOF numbering: each node with DOFs is one block of its
+// consecutive equations; nodes without DOFs leave no empty block.
+TEST(SparseFactorisation, NodeBlocksFollowTheDofNumbering) {
+  fem::DofNumbering dofs;
+  dofs.CHADJ = {0, 3, 3, 5, 8};  // node 1 carries no DOF
+  dofs.NEQNS = 8;
+  EXPECT_EQ(fem::nodeBlocks(dofs), (std::vector<int>{0, 3, 5, 8}));
+}
