@@ -8,15 +8,21 @@ enum class SolverMethod { Automatic = 0, Envelope = 1, Sparse = 2 };
 
 /// Systems of at least this many equations go the sparse path when the
 /// choice is left to size: below it the envelope path is as fast (measured
-/// by bench/harmonic and bench/eigen).
+/// by bench/harmonic).
 inline constexpr long long kSparseFromEquations = 50000;
 
+/// The same for the eigenfrequency programs, whose sparse path forms no
+/// envelope at all: from this size it is faster on the thin disc of
+/// bench/eigen (below it on the plate already).
+inline constexpr long long kSparseEigenFromEquations = 15000;
+
 /// Whether `method` (0, 1 or 2) means the sparse path for a system of
-/// `equations` equations.
-inline bool sparsePathFor(int method, long long equations) {
+/// `equations` equations, left to size from `from` equations.
+inline bool sparsePathFor(int method, long long equations,
+                          long long from = kSparseFromEquations) {
   if (method == static_cast<int>(SolverMethod::Envelope)) return false;
   if (method == static_cast<int>(SolverMethod::Sparse)) return true;
-  return equations >= kSparseFromEquations;
+  return equations >= from;
 }
 
 }  // namespace fem

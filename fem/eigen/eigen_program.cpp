@@ -171,7 +171,7 @@ void formSystem(Geometry geometry, const EigenRequest& request, Formation& f, st
   Ordering order;
   order.dofAdj = dofAdjacency(nodeAdj, f.dofs);
   dofOrder(f.dofs, nodePerm, f.PERM, order.INVP);
-  f.sparse = sparsePathFor(request.method, f.dofs.NEQNS);
+  f.sparse = sparsePathFor(request.method, f.dofs.NEQNS, kSparseEigenFromEquations);
   if (f.sparse)
     formSparse(geometry, request, order, f, console, report, clock);
   else
