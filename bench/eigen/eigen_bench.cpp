@@ -41,30 +41,19 @@
 
 namespace {
 
-/// The disc's cross-section 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm, both faces grounded.
-fem::SolverInput discDeck(int nx, int ny) {
+/// The deck of nx × ny cells of PZT-4, the lower face grounded: the disc's
+/// cross-section 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm with the upper face grounded
+/// too, or the plate 40 × 10 mm with the upper face a floating electrode.
+fem::SolverInput bodyDeck(bool plate, int nx, int ny) {
   fem::RectangleSpec spec;
-  spec.width = 0.01;
-  spec.height = 0.001;
+  spec.width = plate ? 0.04 : 0.01;
+  spec.height = plate ? 0.01 : 0.001;
   spec.nx = nx;
   spec.ny = ny;
   fem::SolverInput in = fem::rectangleDeck(spec, fem::pzt4());
-  in.conditions.edges[0].prescribed[2] = 1;  // z = 0
-  in.conditions.edges[2].prescribed[2] = 1;  // z = t
-  return in;
-}
-
-/// The plate 40 × 10 mm: grounded below, a floating electrode above.
-fem::SolverInput plateDeck(int nx, int ny) {
-  fem::RectangleSpec spec;
-  spec.width = 0.04;
-  spec.height = 0.01;
-  spec.nx = nx;
-  spec.ny = ny;
-  fem::SolverInput in = fem::rectangleDeck(spec, fem::pzt4());
-  in.conditions.edges[0].prescribed[2] = 1;  // y = 0
-  in.conditions.edges[2].prescribed[2] = 2;  // y = h: one electrode group
-  in.conditions.edges[2].group = 1;
+  in.conditions.edges[0].prescribed[2] = 1;              // lower face
+  in.conditions.edges[2].prescribed[2] = plate ? 2 : 1;  // upper face
+  in.conditions.edges[2].group = plate ? 1 : 0;          // its electrode group
   return in;
 }
 
@@ -102,7 +91,7 @@ int runOne(int nx, int ny, int method, bool plate) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("torvis_eigen_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  fem::writeSolverInput(folder, plate ? plateDeck(nx, ny) : discDeck(nx, ny));
+  fem::writeSolverInput(folder, bodyDeck(plate, nx, ny));
   writeRequest(folder, method, plate ? 1.0e5 : 3.6e5);
   fem::EigenRunReport rep;
   std::ostringstream console, errors;
@@ -123,9 +112,10 @@ int runOne(int nx, int ny, int method, bool plate) {
 
 /// Runs one size and path in a child; false when it failed.
 bool runChild(int nx, int ny, int method, const std::string& body, Figures& f) {
-  const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
-                              "' " + std::to_string(nx) + " " + std::to_string(ny) + " " +
-                              std::to_string(method) + " " + body;
+  std::string command = "'";
+  command += std::filesystem::read_symlink("/proc/self/exe").string();
+  command += "' " + std::to_string(nx) + " " + std::to_string(ny) + " " + std::to_string(method) +
+             " " + body;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return false;
   const int fields =
