@@ -1,6 +1,9 @@
 #include "triangulator/region_mesher.h"
 
 #include <CGAL/Delaunay_mesher_2.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -66,12 +70,36 @@ using Criteria = RegionSizeCriteria<CDT, SizeLookup>;
 
 // ---- building and refining ------------------------------------------------
 
+/// Boundaries of at least this many points are inserted in a spatial order.
+/// In chain order, long chains that run side by side (a thin strip of many
+/// short edges) make every new point flip edges to all points of the other
+/// chain, a cost that grows with the square of the count; smaller boundaries
+/// keep the chain order and with it the meshes they have always had.
+constexpr std::size_t kSpatialOrderFrom = 10000;
+
+/// The order in which the boundary points are inserted.
+std::vector<std::size_t> insertionOrder(const BoundaryPolyline& line) {
+  std::vector<std::size_t> order(line.points.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (order.size() < kSpatialOrderFrom) return order;
+  std::vector<std::pair<P2, std::size_t>> points;
+  points.reserve(order.size());
+  for (std::size_t i : order) points.emplace_back(toCgal(line.points[i]), i);
+  using Traits = CGAL::Spatial_sort_traits_adapter_2<
+      K, CGAL::First_of_pair_property_map<std::pair<P2, std::size_t>>>;
+  CGAL::spatial_sort(points.begin(), points.end(), Traits());
+  for (std::size_t k = 0; k < points.size(); ++k) order[k] = points[k].second;
+  return order;
+}
+
 std::vector<VH> insertPolyline(CDT& cdt, const BoundaryPolyline& line) {
   std::vector<VH> handles(line.points.size());
   FH hint;
-  for (std::size_t i = 0; i < line.points.size(); ++i) {
+  for (std::size_t i : insertionOrder(line)) {
     VH v = cdt.insert(toCgal(line.points[i]), hint);
-    if (v->info().point == -1) v->info().point = static_cast<int>(i);
+    // A point given twice belongs to its first place in the chain.
+    const int point = static_cast<int>(i);
+    if (v->info().point == -1 || point < v->info().point) v->info().point = point;
     handles[i] = v;
     hint = v->face();
   }

@@ -60,6 +60,30 @@ TEST(RegionMesher, UnitSquareCoversItsAreaWithCornersFirstAndSidesMarked) {
   for (const auto& t : m.triangles) EXPECT_EQ(t.region, 1);
 }
 
+// A strip one cell high whose long sides are chains of 50,024 short edges:
+// its boundary alone is a mesh of right triangles, so the mesh keeps its
+// 100,050 boundary nodes and adds none.
+TEST(RegionMesher, LongStripOfManyShortEdgesKeepsItsBoundaryNodes) {
+  constexpr int kCells = 50024;
+  const double d = 1e-5;
+  std::vector<Point> corners;
+  for (int i = 0; i <= kCells; ++i) corners.push_back({0.01 + i * d, 0});
+  for (int i = kCells; i >= 0; --i) corners.push_back({0.01 + i * d, d});
+  PlanarDomain domain;
+  addPolygon(domain, corners);
+  domain.seeds.push_back(area(0.01 + d / 2, d / 2, 0.0));
+  const MeshOutcome out = meshDomain(domain, {});
+  ASSERT_FALSE(out.failure) << out.failure->text;
+  const PlainMesh& m = out.mesh;
+  EXPECT_EQ(structuralFault(m, domain), "");
+  int marked = 0;
+  for (const auto& e : m.edges) marked += e.mark != 0;
+  EXPECT_EQ(marked, 2 * kCells + 2);
+  EXPECT_EQ(m.nodes.size(), 2u * (kCells + 1));
+  EXPECT_EQ(m.triangles.size(), 2u * kCells);
+  EXPECT_NEAR(totalArea(m), kCells * d * d, 1e-9 * kCells * d * d);
+}
+
 TEST(RegionMesher, SquareWithHoleLeavesTheHoleEmpty) {
   const PlanarDomain d = squareWithHole(0.05);
   const PlainMesh m = meshOrFail(d);
