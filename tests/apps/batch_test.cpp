@@ -12,13 +12,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "batch_models.h"
 #include "model/object_2d.h"
 #include "model/shape_file.h"
-#include "batch_models.h"
 #include "program_folder.h"
 
 namespace batch_test {
@@ -155,6 +156,57 @@ TEST(Batch, DiscPast99999MeshEdgesIsWrittenSolvedAndReadBack) {
   const auto at = err.find("рёбер ", err.find("разбиение: узлов"));
   ASSERT_NE(at, std::string::npos) << err;
   EXPECT_GT(std::stoll(err.substr(at + std::string("рёбер ").size())), 99999) << err;
+}
+
+// A steel ring one cell high whose top and bottom are chains of 50,024
+// short geometry edges each: 100,050 geometry vertices and edges. The model
+// file is saved and loaded, meshed, written in the wide form of the
+// condition files, solved and read back. The bottom is held at v = 0, the
+// top moved to v = delta, the sides free: uniaxial stress along the axis,
+//   v = delta z / h,  u = -nu delta r / h  (E = 210 GPa, nu = 0.3),
+// linear, so any mesh of quadratic elements reproduces it.
+TEST(Batch, RingPast99999GeometryEdgesIsMeshedSolvedAndReadBack) {
+  REQUIRE_BUILT("torvis-batch", "solvers/meshgen.slv", "solvers/axisstatic.slv",
+                "solvers/static_axis");
+  const ProgramFolder folder(kDist);
+  constexpr int kCells = 50024;
+  const double r0 = 0.01, d = 1e-5, h = 1e-5, delta = 1e-8, nu = 0.3;
+  model::Object_2D m;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i <= kCells; ++i) m.Vertices.add(r0 + i * d, row * h, 0);
+  auto bottom = [](int i) { return 1 + i; };
+  auto top = [](int i) { return kCells + 2 + i; };
+  auto edge = [&](int start, int end) {
+    auto e = std::make_unique<model::EdgeRecord>();
+    e->Start = start;
+    e->End = end;
+    return m.Edges.append(std::move(e));
+  };
+  for (int i = 0; i < kCells; ++i) prescribeV(m, edge(bottom(i), bottom(i + 1)), 0.0);
+  edge(bottom(kCells), top(kCells));
+  for (int i = kCells; i > 0; --i) prescribeV(m, edge(top(i), top(i - 1)), delta);
+  edge(top(0), bottom(0));
+  ASSERT_EQ(m.Edges.Count() - 1, 100050);
+  m.Areas.addPoint(false, "Тело", r0 + d / 2, h / 2);
+  m.Areas.get(1)->MaterialName = "Сталь";
+  m.Areas.get(1)->Phi = 0;
+  m.Areas.get(1)->MaxArea = 0;
+  save(m, folder, "ring.sdo");
+  pinStaticParameters(folder);
+  const auto run = folder.batch({"ring.sdo", "--task", kStaticAxis, "--out", "res"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto rows = readCsv(folder.path() / "res" / "ring.csv");
+  ASSERT_GE(rows.size(), 100050u);
+  const double uScale = nu * delta * (r0 + kCells * d) / h;
+  int wrong = 0;
+  for (const auto& r : rows) {
+    const bool ok = std::fabs(r[3] + nu * delta * r[1] / h) <= 1e-6 * uScale &&
+                    std::fabs(r[4] - delta * r[2] / h) <= 1e-6 * delta;
+    if (!ok && ++wrong <= 5)
+      ADD_FAILURE() << "node " << r[0] << " at (" << r[1] << ", " << r[2] << "): u " << r[3]
+                    << ", v " << r[4];
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Batch, ElasticCylinderStretchedAlongItsAxisContractsByPoisson) {
