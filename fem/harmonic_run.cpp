@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cmath>
 
+#include "exchange/deck.h"
+#include "exchange/fixed_reader.h"
 #include "fem/assembly.h"
 #include "fem/boundary_conditions.h"
 #include "fem/dof_numbering.h"
 #include "fem/envelope.h"
-#include "fem/exchange_files.h"
-#include "fem/fortran_io.h"
 #include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
@@ -19,6 +19,12 @@
 #include "platform/text_encoding.h"
 
 namespace fem {
+
+using exchange::InputError;
+using exchange::readSolverInput;
+using exchange::SolverInput;
+using exchange::writeTextFile;
+
 namespace {
 
 const char* const kOutputs[] = {"DEFORM.TXT", "REZULT1.TXT", "DATA21.TXT",

@@ -1,5 +1,7 @@
 #include "fem/rectangle_deck.h"
 
+#include "fem/mesh.h"
+
 namespace fem {
 
 using exchange::SolverInput;

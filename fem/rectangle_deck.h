@@ -7,7 +7,6 @@
 // vertices first; the sides are boundary records 0 bottom, 1 right, 2 top,
 // 3 left, each running counter-clockwise from its start vertex.
 #include "exchange/deck.h"
-#include "fem/exchange_files.h"
 #include "fem/materials.h"
 
 namespace fem {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 #include "fem/material_reduction.h"
 #include "fem/materials.h"
 #include "fem/mesh.h"

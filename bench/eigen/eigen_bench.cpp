@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
+#include "exchange/deck.h"
+#include "exchange/fixed_reader.h"
 #include "fem/eigen/eigen_program.h"
-#include "fem/exchange_files.h"
-#include "fem/fortran_io.h"
 #include "fem/rectangle_deck.h"
 #include "fem/sparse_factorisation.h"
 
@@ -44,13 +44,13 @@ namespace {
 /// The deck of nx × ny cells of PZT-4, the lower face grounded: the disc's
 /// cross-section 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm with the upper face grounded
 /// too, or the plate 40 × 10 mm with the upper face a floating electrode.
-fem::SolverInput bodyDeck(bool plate, int nx, int ny) {
+exchange::SolverInput bodyDeck(bool plate, int nx, int ny) {
   fem::RectangleSpec spec;
   spec.width = plate ? 0.04 : 0.01;
   spec.height = plate ? 0.01 : 0.001;
   spec.nx = nx;
   spec.ny = ny;
-  fem::SolverInput in = fem::rectangleDeck(spec, fem::pzt4());
+  exchange::SolverInput in = fem::rectangleDeck(spec, fem::pzt4());
   in.conditions.edges[0].prescribed[2] = 1;              // lower face
   in.conditions.edges[2].prescribed[2] = plate ? 2 : 1;  // upper face
   in.conditions.edges[2].group = plate ? 1 : 0;          // its electrode group
@@ -59,8 +59,8 @@ fem::SolverInput bodyDeck(bool plate, int nx, int ny) {
 
 void writeRequest(const std::filesystem::path& folder, int method, double shift) {
   std::ofstream out(folder / "DATA19.TXT", std::ios::binary);
-  auto i5 = [](int v) { return fem::formatIWide(v, 5) + "\r\n"; };
-  auto r = [](double v) { return fem::formatR(v) + "\r\n"; };
+  auto i5 = [](int v) { return exchange::formatIWide(v, 5) + "\r\n"; };
+  auto r = [](double v) { return exchange::formatR(v) + "\r\n"; };
   // One pass, no limits, 300 iterations, tolerance 1e-10, the shift, 6
   // values with vectors, "LA"; line 12 the path.
   out << i5(0) << i5(0) << i5(0) << i5(300) << r(1e-10) << r(shift) << i5(6) << i5(1) << i5(1)
@@ -91,7 +91,7 @@ int runOne(int nx, int ny, int method, bool plate) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("torvis_eigen_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  fem::writeSolverInput(folder, bodyDeck(plate, nx, ny));
+  exchange::writeSolverInput(folder, bodyDeck(plate, nx, ny));
   writeRequest(folder, method, plate ? 1.0e5 : 3.6e5);
   fem::EigenRunReport rep;
   std::ostringstream console, errors;

@@ -34,13 +34,13 @@ namespace fs = std::filesystem;
 /// A PZT-4 plate (or disc section) 40 mm x 10 mm: grounded bottom
 /// electrode, 100 V on the top electrode, roller supports on the left and
 /// bottom sides, a pressure on the right side, 20 kHz.
-fem::SolverInput plateDeck(int ny, bool floatingTop) {
+exchange::SolverInput plateDeck(int ny, bool floatingTop) {
   fem::RectangleSpec plate;
   plate.width = 0.04;
   plate.height = 0.01;
   plate.nx = 4 * ny;
   plate.ny = ny;
-  fem::SolverInput deck = fem::rectangleDeck(plate, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck(plate, fem::pzt4());
   deck.OMEGA = 2 * 3.141592653589793 * 20e3;
   auto& edges = deck.conditions.edges;
   edges[3].prescribed[0] = 1;       // left: u = 0 (the axis for a disc)
@@ -58,7 +58,7 @@ fem::SolverInput plateDeck(int ny, bool floatingTop) {
     edges[2].values[4] = edges[2].values[5] = 0.0;
     edges[2].load[0] = 1;
     edges[2].values[6] = edges[2].values[7] = -1e5;
-    fem::NodeRecord corner;
+    exchange::NodeRecord corner;
     corner.node = 2;
     corner.dispKind = {2, 0};
     corner.c = 0.8;
@@ -82,7 +82,7 @@ Figures runOne(int ny, fem::Geometry geometry, fem::FactorisationKind kind, bool
       fs::temp_directory_path() /
       ("torvis_harmonic_bench_" + std::to_string(getpid()) + "_" + std::to_string(ny));
   fs::create_directories(dir);
-  fem::writeSolverInput(dir, plateDeck(ny, floatingTop));
+  exchange::writeSolverInput(dir, plateDeck(ny, floatingTop));
   std::fflush(stdout);
   setenv("TORVIS_THREADS", threads, 1);
   const pid_t child = fork();

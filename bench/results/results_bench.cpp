@@ -20,7 +20,7 @@
 #include <memory>
 #include <sstream>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 #include "fem/material_reduction.h"
 #include "fem/mesh_completion.h"
 #include "fem/rectangle_deck.h"
@@ -117,7 +117,7 @@ void renderingFigures() {
 
 /// The grid deck with a smooth solution at every node, midside ones included.
 struct Solved {
-  fem::SolverInput deck;
+  exchange::SolverInput deck;
   fem::Mesh mesh;
   std::vector<std::array<double, 3>> solution;
 };
@@ -145,12 +145,12 @@ void derivationFigures() {
 
 void programFigures(const std::filesystem::path& folder) {
   const Solved s = solvedGrid(182);
-  fem::writeSolverInput(folder, s.deck);
+  exchange::writeSolverInput(folder, s.deck);
   std::string text;
   for (int k = 0; k < s.mesh.NFULL; ++k)
     text += fem::deformLine(k + 1, s.solution[k][0], s.solution[k][1], s.solution[k][2]);
-  fem::writeTextFile(folder, "DEFORM.TXT", text);
-  fem::writeTextFile(
+  exchange::writeTextFile(folder, "DEFORM.TXT", text);
+  exchange::writeTextFile(
       folder, "CONST2.txt",
       fem::reducedConstants({fem::reduceMaterial(s.deck.materials[0], fem::Geometry::Plane, 0)}));
   std::ostringstream err;

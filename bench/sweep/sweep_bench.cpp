@@ -50,13 +50,13 @@ double since(Clock::time_point t) {
 
 extern "C" void openblas_set_num_threads(int) __attribute__((weak));
 
-fem::SolverInput discDeck(int ny, int method) {
+exchange::SolverInput discDeck(int ny, int method) {
   fem::RectangleSpec disc;
   disc.width = 0.01;
   disc.height = 0.001;
   disc.nx = 10 * ny;
   disc.ny = ny;
-  fem::SolverInput deck = fem::rectangleDeck(disc, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck(disc, fem::pzt4());
   deck.KENV = 3;
   deck.METHOD = method;
   deck.conditions.edges[0].prescribed[2] = 1;  // bottom at 0 V
@@ -165,9 +165,9 @@ double harmonicSolveSeconds(int ny, double fHz, int method) {
   const fs::path folder =
       fs::temp_directory_path() / ("torvis_sweep_bench_" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  fem::SolverInput d = discDeck(ny, method);
+  exchange::SolverInput d = discDeck(ny, method);
   d.OMEGA = 2 * std::numbers::pi * fHz;
-  fem::writeSolverInput(folder, d);
+  exchange::writeSolverInput(folder, d);
   fem::PhaseTimes times;
   std::ostringstream err;
   fem::HarmonicOptions options;

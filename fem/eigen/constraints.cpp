@@ -7,6 +7,9 @@
 #include "fem/envelope.h"
 
 namespace fem {
+
+using exchange::SolverInput;
+
 namespace {
 
 /// For every equation, whether its row or column holds a non-zero entry off

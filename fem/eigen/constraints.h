@@ -7,11 +7,11 @@
 // eigenproblem.
 #include <vector>
 
+#include "exchange/deck.h"
 #include "fem/dof_numbering.h"
 #include "fem/eigen/condensation.h"
 #include "fem/eigen/mode_shapes.h"
 #include "fem/envelope.h"
-#include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
 #include "fem/sparse_matrix.h"
 
@@ -27,12 +27,12 @@ struct ConstrainedPair {
 /// pair counts as fixed when the conditions cleared its row and column; the
 /// master of an electrode group is the member that keeps the group's
 /// couplings, the other members are tied to it.
-ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
+ConstrainedPair applyEigenConditions(const exchange::SolverInput& input, const DofNumbering& dofs,
                                      const std::vector<int>& PERM, const std::vector<int>& INVP,
                                      Geometry geometry, EnvelopeMatrix& K, EnvelopeMatrix& M);
 /// The same on sparse storage: K and M leave on one pattern (the union of
 /// the entries the conditions added to either).
-ConstrainedPair applyEigenConditions(const SolverInput& input, const DofNumbering& dofs,
+ConstrainedPair applyEigenConditions(const exchange::SolverInput& input, const DofNumbering& dofs,
                                      const std::vector<int>& PERM, const std::vector<int>& INVP,
                                      Geometry geometry, SparseSymmetricMatrix& K,
                                      SparseSymmetricMatrix& M);

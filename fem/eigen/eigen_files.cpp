@@ -7,12 +7,18 @@
 #include <cstring>
 #include <fstream>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 #include "fem/result_files.h"
 #include "platform/caseless_file.h"
 #include "platform/text_encoding.h"
 
 namespace fem {
+
+using exchange::formatE;
+using exchange::formatI;
+using exchange::formatIWide;
+using exchange::kLineEnd;
+
 namespace {
 
 /// A result or scratch file written line by line through a buffer.

@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+#include "exchange/deck.h"
+#include "exchange/fixed_reader.h"
 #include "fem/assembly.h"
 #include "fem/dof_numbering.h"
 #include "fem/eigen/constraints.h"
@@ -17,8 +19,6 @@
 #include "fem/eigen/sparse_scratch.h"
 #include "fem/eigen/sparse_shifted_operator.h"
 #include "fem/envelope.h"
-#include "fem/exchange_files.h"
-#include "fem/fortran_io.h"
 #include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
@@ -26,6 +26,12 @@
 #include "fem/solver_method.h"
 
 namespace fem {
+
+using exchange::InputError;
+using exchange::readSolverInput;
+using exchange::SolverInput;
+using exchange::writeTextFile;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

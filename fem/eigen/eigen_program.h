@@ -21,8 +21,8 @@
 #include <ostream>
 #include <vector>
 
+#include "exchange/deck.h"
 #include "fem/eigen/eigen_request.h"
-#include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
 
 namespace fem {
@@ -50,7 +50,7 @@ int runEigenProgram(const std::filesystem::path& folder, Geometry geometry, std:
 /// in turn, without any file: the same formation (made once) and passes as
 /// the program. Pass summaries go to `console`. Throws InputError for a
 /// deck the program would refuse.
-std::vector<std::vector<double>> eigenFrequencies(SolverInput input, Geometry geometry,
+std::vector<std::vector<double>> eigenFrequencies(exchange::SolverInput input, Geometry geometry,
                                                   const EigenRequest& request,
                                                   const std::vector<float>& shifts,
                                                   std::ostream& console);

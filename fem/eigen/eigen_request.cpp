@@ -5,9 +5,12 @@
 #include <limits>
 #include <string>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 
 namespace fem {
+
+using exchange::FixedReader;
+
 namespace {
 
 constexpr int kNoLargerInteger = std::numeric_limits<int>::max();

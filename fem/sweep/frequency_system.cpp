@@ -5,15 +5,21 @@
 #include <numbers>
 #include <sstream>
 
+#include "exchange/fixed_reader.h"
 #include "fem/assembly.h"
 #include "fem/dof_numbering.h"
-#include "fem/fortran_io.h"
 #include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
 #include "fem/solver_method.h"
 
 namespace fem {
+
+using exchange::Conditions;
+using exchange::EdgeRecord;
+using exchange::NodeRecord;
+using exchange::SolverInput;
+
 namespace {
 
 /// Constants whose assembled stiffness is the loss part L: the elastic

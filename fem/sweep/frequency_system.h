@@ -33,10 +33,10 @@
 #include <complex>
 #include <vector>
 
+#include "exchange/deck.h"
 #include "fem/boundary_conditions.h"
 #include "fem/dof_numbering.h"
 #include "fem/envelope.h"
-#include "fem/exchange_files.h"
 #include "fem/material_reduction.h"
 #include "fem/sweep/scalar_ldlt.h"
 #include "fem/sweep/sparse_frequency_matrix.h"
@@ -68,7 +68,7 @@ class FrequencySystem {
   /// Throws RunRefused (reason in the user's words) when there is no driven
   /// electrode, when its edges carry different non-zero potentials or touch
   /// no area with the potential.
-  FrequencySystem(SolverInput input, Geometry geometry, const SweepRequest& request);
+  FrequencySystem(exchange::SolverInput input, Geometry geometry, const SweepRequest& request);
 
   int equations() const { return dofs_.NEQNS; }
   bool sparsePath() const { return sparse_; }
@@ -80,7 +80,7 @@ class FrequencySystem {
   double workspaceBytes() const;
   bool lossy() const { return lossy_; }
   double drivingPotential() const { return V_; }
-  const SolverInput& deck() const { return input_; }
+  const exchange::SolverInput& deck() const { return input_; }
   /// sqrt(max K_ii / M_ii) over the equations with mass, rad/s: of the
   /// order of the highest eigenfrequency the mesh can represent.
   double meshFrequencyScale() const;
@@ -126,7 +126,7 @@ class FrequencySystem {
   template <class T>
   void formRhs(double omega, std::vector<T>& rhs) const;
 
-  SolverInput input_;
+  exchange::SolverInput input_;
   Geometry geometry_;
   double depth_ = 1.0;
   bool lossy_ = false;

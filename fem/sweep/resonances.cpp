@@ -9,6 +9,9 @@
 
 namespace fem {
 
+using exchange::EdgeRecord;
+using exchange::SolverInput;
+
 std::vector<Bracket> bracketExtrema(const std::vector<ImpedancePoint>& curve) {
   std::vector<Bracket> out;
   for (std::size_t i = 1; i + 1 < curve.size(); ++i) {

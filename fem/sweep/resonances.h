@@ -22,7 +22,7 @@
 #include <ostream>
 #include <vector>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 #include "fem/material_reduction.h"
 #include "fem/sweep/sweep_tables.h"
 
@@ -40,12 +40,12 @@ std::vector<Bracket> bracketExtrema(const std::vector<ImpedancePoint>& curve);
 
 /// The short-circuit (`open` false) or open-circuit deck of `deck`: the edges
 /// at the driving potential V held at 0 V, or made one floating electrode.
-SolverInput electrodeVariant(const SolverInput& deck, double V, bool open);
+exchange::SolverInput electrodeVariant(const exchange::SolverInput& deck, double V, bool open);
 
 /// The resonance pairs of the maxima among `brackets`, refined, with their
 /// antiresonances; all of them, ascending in fr, each resonance once.
-std::vector<ResonancePair> refineResonances(const SolverInput& deck, Geometry geometry, double V,
-                                            const std::vector<Bracket>& brackets,
+std::vector<ResonancePair> refineResonances(const exchange::SolverInput& deck, Geometry geometry,
+                                            double V, const std::vector<Bracket>& brackets,
                                             std::ostream& console);
 
 /// The pairs with keff at least kMinCoupling.

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "fem/exchange_files.h"
-#include "fem/fortran_io.h"
+#include "exchange/deck.h"
+#include "exchange/fixed_reader.h"
 #include "fem/memory_budget.h"
 #include "fem/result_files.h"
 #include "fem/sparse_factorisation.h"
@@ -20,6 +20,12 @@
 #include "fem/sweep/sweep_request.h"
 
 namespace fem {
+
+using exchange::InputError;
+using exchange::readSolverInput;
+using exchange::SolverInput;
+using exchange::writeTextFile;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

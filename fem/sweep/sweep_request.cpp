@@ -2,11 +2,17 @@
 
 #include <cmath>
 
-#include "fem/exchange_files.h"
-#include "fem/fortran_io.h"
+#include "exchange/deck.h"
+#include "exchange/fixed_reader.h"
 #include "platform/caseless_file.h"
 
 namespace fem {
+
+using exchange::FixedReader;
+using exchange::formatI;
+using exchange::formatR;
+using exchange::kLineEnd;
+
 namespace {
 
 double readReal(FixedReader& in, const std::string& what) {

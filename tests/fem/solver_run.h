@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 #include "tests/support/test_folder.h"
 
 namespace femtest {

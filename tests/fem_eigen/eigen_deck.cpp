@@ -10,8 +10,8 @@
 
 namespace fem_eigen_test {
 
-fem::SolverInput rectangleDeck(double x0, double y0, double width, double height, int nx, int ny,
-                               const fem::MaterialInput& material, int KPLANE) {
+exchange::SolverInput rectangleDeck(double x0, double y0, double width, double height, int nx,
+                                    int ny, const exchange::MaterialInput& material, int KPLANE) {
   fem::RectangleSpec spec;
   spec.x0 = x0;
   spec.y0 = y0;
@@ -19,16 +19,16 @@ fem::SolverInput rectangleDeck(double x0, double y0, double width, double height
   spec.height = height;
   spec.nx = nx;
   spec.ny = ny;
-  fem::SolverInput in = fem::rectangleDeck(spec, material);
+  exchange::SolverInput in = fem::rectangleDeck(spec, material);
   in.KPLANE = KPLANE;
   return in;
 }
 
-fem::MaterialInput isotropicMaterial(double young, double poisson, double density) {
+exchange::MaterialInput isotropicMaterial(double young, double poisson, double density) {
   return fem::isotropicElastic(young, poisson, density);
 }
 
-fem::MaterialInput pzt4() {
+exchange::MaterialInput pzt4() {
   return fem::pzt4();
 }
 
@@ -38,7 +38,7 @@ void writeEigenRequest(const std::filesystem::path& folder, const EigenRequestDe
     std::string s = std::to_string(v);
     return std::string(s.size() < 5 ? 5 - s.size() : 0, ' ') + s + "\r\n";
   };
-  auto real = [](double v) { return fem::formatR(v) + "\r\n"; };
+  auto real = [](double v) { return exchange::formatR(v) + "\r\n"; };
   out << i5(r.mode) << i5(r.maxEquations) << i5(r.maxEigenvalues) << i5(r.maxIterations)
       << real(r.tol) << real(r.shift) << i5(r.nev) << i5(r.vectors) << i5(r.part) << real(r.w1)
       << real(r.w2);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 #include "tests/support/test_folder.h"
 
 namespace fem_eigen_test {
@@ -19,12 +19,13 @@ enum Side { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 /// two triangles each, one material; the four corners are nodes 0..3
 /// (bottom-left, bottom-right, top-right, top-left) and conditions.edges
 /// holds four records (one per side, no condition set).
-fem::SolverInput rectangleDeck(double x0, double y0, double width, double height, int nx, int ny,
-                               const fem::MaterialInput& material, int KPLANE = 0);
+exchange::SolverInput rectangleDeck(double x0, double y0, double width, double height, int nx,
+                                    int ny, const exchange::MaterialInput& material,
+                                    int KPLANE = 0);
 
-fem::MaterialInput isotropicMaterial(double young, double poisson, double density);
+exchange::MaterialInput isotropicMaterial(double young, double poisson, double density);
 /// PZT-4 in stress-charge form, poled along axis 3 (the y or z axis).
-fem::MaterialInput pzt4();
+exchange::MaterialInput pzt4();
 
 struct EigenRequestDeck {
   int mode = 0;

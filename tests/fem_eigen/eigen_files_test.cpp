@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(EigenFiles, BulkRealFormMatchesFortranFormatter) {
   for (double v : values) {
     std::string text;
     fem::appendFortranD21(text, v);
-    EXPECT_EQ(text, fem::formatE(v, 21, 14, 'D')) << v;
+    EXPECT_EQ(text, exchange::formatE(v, 21, 14, 'D')) << v;
   }
   std::string one;
   fem::appendFortranD21(one, -2.5);
@@ -63,7 +63,7 @@ TEST(EigenFiles, BulkFormsMatchFortranFormatterForEveryWidth) {
     for (double v : values) {
       std::string text;
       fem::appendFortranE(text, v, f.width, f.digits, f.letter);
-      ASSERT_EQ(text, fem::formatE(v, f.width, f.digits, f.letter))
+      ASSERT_EQ(text, exchange::formatE(v, f.width, f.digits, f.letter))
           << v << " in " << f.letter << f.width << "." << f.digits;
     }
   }

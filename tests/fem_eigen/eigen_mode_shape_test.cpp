@@ -47,12 +47,12 @@ std::vector<std::array<double, 2>> coordinates(const std::filesystem::path& file
 
 TEST(EigenModeShapes, FloatingElectrodeSharesOnePotentialAndGroundStaysZero) {
   const double t = 0.002;
-  fem::SolverInput d = rectangleDeck(0, 0, 0.01, t, 10, 3, pzt4());
+  exchange::SolverInput d = rectangleDeck(0, 0, 0.01, t, 10, 3, pzt4());
   d.conditions.edges[Bottom].prescribed[2] = 1;
   d.conditions.edges[Top].prescribed[2] = 2;
   d.conditions.edges[Top].group = 1;
   const auto folder = freshFolder("shape");
-  fem::writeSolverInput(folder, d);
+  exchange::writeSolverInput(folder, d);
   EigenRequestDeck r;
   r.nev = 3;
   r.part = 1;
@@ -80,17 +80,18 @@ TEST(EigenModeShapes, FloatingElectrodeSharesOnePotentialAndGroundStaysZero) {
 
 TEST(EigenModeShapes, LocalFrameSupportMovesOnlyAlongItsTangent) {
   // A cantilever with a roller on an inclined plane at its free lower corner.
-  fem::SolverInput d = rectangleDeck(0, 0, 0.1, 0.02, 8, 2, isotropicMaterial(7e10, 0.33, 2700));
+  exchange::SolverInput d =
+      rectangleDeck(0, 0, 0.1, 0.02, 8, 2, isotropicMaterial(7e10, 0.33, 2700));
   d.conditions.edges[Left].prescribed = {1, 1, 0};
   const double angle = 0.3;
-  fem::NodeRecord roller;
+  exchange::NodeRecord roller;
   roller.node = 1;  // lower right corner
   roller.dispKind = {2, 0};
   roller.c = std::cos(angle);
   roller.s = std::sin(angle);
   d.conditions.nodes.push_back(roller);
   const auto folder = freshFolder("roller");
-  fem::writeSolverInput(folder, d);
+  exchange::writeSolverInput(folder, d);
   EigenRequestDeck r;
   r.nev = 2;
   r.part = 1;

@@ -19,7 +19,7 @@ using namespace fem_eigen_test;
 constexpr double kSteelE = 2.0e11, kSteelNu = 0.3, kSteelRho = 7800.0;
 
 /// A free steel bar 0.2 × 0.01 m in plane stress, 40 × 2 cells.
-fem::SolverInput steelBar(double unit = 1.0) {
+exchange::SolverInput steelBar(double unit = 1.0) {
   return rectangleDeck(0, 0, 0.2 * unit, 0.01 * unit, 40, 2,
                        isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2);
 }
@@ -53,9 +53,9 @@ TEST(EigenPrograms, BarLongitudinalModesAtNcOver2LInPlaneStressAndStrain) {
       const double love = 1.0 - p * p * n * n * pi * pi * (h * h / 12) / (2 * L * L);
       const double expected = 2 * pi * n * c / (2 * L) * love;
       const auto folder = freshFolder("bar");
-      fem::SolverInput deck = steelBar();
+      exchange::SolverInput deck = steelBar();
       deck.KPLANE = variant.KPLANE;
-      fem::writeSolverInput(folder, deck);
+      exchange::writeSolverInput(folder, deck);
       EigenRequestDeck r;
       r.shift = 0.98 * expected;
       r.nev = 3;
@@ -81,7 +81,7 @@ TEST(EigenPrograms, BarLongitudinalModesAtNcOver2LInPlaneStressAndStrain) {
 // the plane come first, with ω near 0 against the first elastic mode.
 TEST(EigenPrograms, FreeBodyShowsRigidBodyModesFirst) {
   const auto folder = freshFolder("free");
-  fem::writeSolverInput(folder, steelBar());
+  exchange::writeSolverInput(folder, steelBar());
   EigenRequestDeck r;
   r.nev = 4;
   r.part = 3;  // LM: nearest the shift 0
@@ -98,7 +98,7 @@ TEST(EigenPrograms, FreeBodyShowsRigidBodyModesFirst) {
 // The same body in metres and in millimetres: frequencies differ by exactly
 // the factor 1000 (relative 1e-9), for an elastic bar and for a PZT disc
 // whose dielectric block is of order 1e-11 in SI units.
-fem::SolverInput pztDisc(bool open, double unit);
+exchange::SolverInput pztDisc(bool open, double unit);
 
 TEST(EigenPrograms, FrequenciesDoNotDependOnTheLengthUnit) {
   struct Case {
@@ -114,7 +114,7 @@ TEST(EigenPrograms, FrequenciesDoNotDependOnTheLengthUnit) {
     for (int k = 0; k < 2; ++k) {
       const double unit = k == 0 ? 1.0 : 1000.0;
       const auto folder = freshFolder("unit");
-      fem::writeSolverInput(folder, c.disc ? pztDisc(true, unit) : steelBar(unit));
+      exchange::writeSolverInput(folder, c.disc ? pztDisc(true, unit) : steelBar(unit));
       EigenRequestDeck r;
       r.nev = 6;
       r.part = 1;  // LA: above the shift, clear of the disc's rigid-body mode
@@ -135,7 +135,7 @@ TEST(EigenPrograms, FrequenciesDoNotDependOnTheLengthUnit) {
 TEST(EigenPrograms, SweepOfTwoPassesWritesTwoBlocks) {
   // The spectrum first, from one pass.
   const auto probe = freshFolder("probe");
-  fem::writeSolverInput(probe, steelBar());
+  exchange::writeSolverInput(probe, steelBar());
   EigenRequestDeck r;
   r.nev = 9;
   r.part = 1;
@@ -147,7 +147,7 @@ TEST(EigenPrograms, SweepOfTwoPassesWritesTwoBlocks) {
   std::sort(spectrum.begin(), spectrum.end());
 
   const auto folder = freshFolder("sweep");
-  fem::writeSolverInput(folder, steelBar());
+  exchange::writeSolverInput(folder, steelBar());
   r.mode = 1;
   r.nev = 3;
   r.w1 = 1000.0;
@@ -177,8 +177,8 @@ TEST(EigenPrograms, SweepOfTwoPassesWritesTwoBlocks) {
 /// A PZT-4 disc of diameter 20 mm and thickness 1 mm (axisymmetric
 /// cross-section 0 ≤ r ≤ 10 mm, 0 ≤ z ≤ 1 mm), the lower face grounded and
 /// the upper face either grounded too or a floating electrode.
-fem::SolverInput pztDisc(bool open, double unit) {
-  fem::SolverInput d = rectangleDeck(0, 0, 0.01 * unit, 0.001 * unit, 40, 2, pzt4());
+exchange::SolverInput pztDisc(bool open, double unit) {
+  exchange::SolverInput d = rectangleDeck(0, 0, 0.01 * unit, 0.001 * unit, 40, 2, pzt4());
   d.conditions.edges[Bottom].prescribed[2] = 1;
   if (open) {
     d.conditions.edges[Top].prescribed[2] = 2;
@@ -191,9 +191,9 @@ fem::SolverInput pztDisc(bool open, double unit) {
 
 /// Frequency (rad/s) of the first radial mode found just above `shift`:
 /// the mode whose radial displacement dominates.
-double radialMode(const fem::SolverInput& deck, double shift, std::string* failure) {
+double radialMode(const exchange::SolverInput& deck, double shift, std::string* failure) {
   const auto folder = freshFolder("disc");
-  fem::writeSolverInput(folder, deck);
+  exchange::writeSolverInput(folder, deck);
   EigenRequestDeck r;
   r.shift = shift;
   r.nev = 4;
@@ -244,10 +244,10 @@ using namespace fem_eigen_test;
 // Layouts of the result files and the console summary.
 TEST(EigenPrograms, ResultFileLayoutsAndConsoleSummary) {
   const auto folder = freshFolder("layout");
-  fem::SolverInput deck = rectangleDeck(0, 0, 0.01, 0.001, 6, 1, pzt4());
+  exchange::SolverInput deck = rectangleDeck(0, 0, 0.01, 0.001, 6, 1, pzt4());
   deck.conditions.edges[Bottom].prescribed[2] = 1;
   deck.conditions.edges[Top].prescribed[2] = 1;
-  fem::writeSolverInput(folder, deck);
+  exchange::writeSolverInput(folder, deck);
   EigenRequestDeck r;
   r.nev = 2;
   r.part = 1;
@@ -306,9 +306,10 @@ TEST(EigenPrograms, ResultFileLayoutsAndConsoleSummary) {
 // An elastic model has no potential part: the problem is K·u = λ·M·u.
 TEST(EigenPrograms, ElasticModelHasNoPotentialPart) {
   const auto folder = freshFolder("elastic");
-  fem::SolverInput deck = rectangleDeck(0, 0, 0.1, 0.02, 4, 2, isotropicMaterial(7e10, 0.33, 2700));
+  exchange::SolverInput deck =
+      rectangleDeck(0, 0, 0.1, 0.02, 4, 2, isotropicMaterial(7e10, 0.33, 2700));
   deck.conditions.edges[Left].prescribed = {1, 1, 0};
-  fem::writeSolverInput(folder, deck);
+  exchange::writeSolverInput(folder, deck);
   EigenRequestDeck r;
   r.part = 1;
   writeEigenRequest(folder, r);
@@ -350,7 +351,7 @@ TEST(EigenPrograms, LimitsOfTheRequest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     const auto folder = freshFolder("limits");
-    fem::writeSolverInput(folder, steelBar());
+    exchange::writeSolverInput(folder, steelBar());
     EigenRequestDeck r;
     r.maxEquations = c.maxEquations;
     r.maxEigenvalues = c.maxEigenvalues;
@@ -393,7 +394,7 @@ TEST(EigenPrograms, InputErrorsLeaveEmptyResults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto folder = freshFolder("bad");
-    fem::writeSolverInput(folder, steelBar());
+    exchange::writeSolverInput(folder, steelBar());
     EigenRequestDeck r;
     writeEigenRequest(folder, r);
     for (const char* result : {"DATA1000.TXT", "DEFORMF.TXT", "DEFORM.TXT"})
@@ -426,8 +427,9 @@ using namespace fem_eigen_test;
 // the pass count and the blocks of DATA116.TXT agree.
 TEST(EigenPrograms, SweepEndsWhenNoValueLiesAboveTheShift) {
   const auto folder = freshFolder("climb");
-  fem::writeSolverInput(folder, rectangleDeck(0, 0, 0.2, 0.02, 6, 1,
-                                              isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2));
+  exchange::writeSolverInput(
+      folder,
+      rectangleDeck(0, 0, 0.2, 0.02, 6, 1, isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2));
   EigenRequestDeck r;
   r.mode = 1;
   r.nev = 4;
@@ -473,8 +475,9 @@ TEST(EigenPrograms, LibraryErrorIsReportedAndNoPassCounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     const auto folder = freshFolder("tiny");
-    fem::writeSolverInput(folder, rectangleDeck(0, 0, 0.01, 0.01, 1, 1,
-                                                isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
+    exchange::writeSolverInput(
+        folder,
+        rectangleDeck(0, 0, 0.01, 0.01, 1, 1, isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
     EigenRequestDeck r;
     r.maxEigenvalues = 20;
     r.nev = c.nev;
@@ -514,8 +517,9 @@ TEST(EigenPrograms, ModelTooLargeForMemoryIsRefusedWithTheEstimate) {
         Case{"    2\r\n", "для разреженных матриц из "}}) {
     SCOPED_TRACE(c.line12);
     const auto folder = freshFolder("memory");
-    fem::writeSolverInput(folder, rectangleDeck(0, 0, 1.0, 0.1, 300, 30,
-                                                isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
+    exchange::writeSolverInput(
+        folder,
+        rectangleDeck(0, 0, 1.0, 0.1, 300, 30, isotropicMaterial(kSteelE, kSteelNu, kSteelRho)));
     EigenRequestDeck r;
     writeEigenRequest(folder, r);
     std::ofstream(folder / "DATA19.TXT", std::ios::app) << c.line12;
@@ -556,12 +560,12 @@ TEST(EigenPrograms, EnvelopeAndSparsePathsAgree) {
     std::vector<ModeBlock> modes[2];
     for (int method : {1, 2}) {
       const auto folder = freshFolder("paths");
-      fem::SolverInput deck =
+      exchange::SolverInput deck =
           rectangleDeck(0.001, 0, 0.01, 0.002, 16, 4,
                         c.piezo ? pzt4() : isotropicMaterial(kSteelE, kSteelNu, kSteelRho));
       deck.conditions.edges[Left].prescribed = {1, 1, 0};
       if (c.piezo) deck.conditions.edges[Bottom].prescribed = {0, 0, 1};
-      fem::writeSolverInput(folder, deck);
+      exchange::writeSolverInput(folder, deck);
       EigenRequestDeck r;
       r.nev = 4;
       writeEigenRequest(folder, r);

@@ -147,12 +147,12 @@ std::pair<Dense, Dense> condensedFromWholeSystem(const std::filesystem::path& fo
 struct DenseCase {
   const char* name;
   const char* program;
-  fem::SolverInput deck;
+  exchange::SolverInput deck;
   double shift;
 };
 
-fem::SolverInput smallDisc(int top) {
-  fem::SolverInput d = rectangleDeck(0, 0, 0.01, 0.002, 8, 2, pzt4());
+exchange::SolverInput smallDisc(int top) {
+  exchange::SolverInput d = rectangleDeck(0, 0, 0.01, 0.002, 8, 2, pzt4());
   d.conditions.edges[Bottom].prescribed[2] = 1;
   d.conditions.edges[Top].prescribed[2] = top;
   d.conditions.edges[Top].group = top == 2 ? 1 : 0;
@@ -161,17 +161,17 @@ fem::SolverInput smallDisc(int top) {
 }
 
 TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
-  fem::SolverInput clamped =
+  exchange::SolverInput clamped =
       rectangleDeck(0, 0, 0.1, 0.02, 8, 2, fem_eigen_test::isotropicMaterial(7e10, 0.33, 2700));
   clamped.conditions.edges[Left].prescribed = {1, 1, 0};
-  fem::SolverInput rotated = clamped;  // a roller in the local frame at one corner
-  fem::NodeRecord roller;
+  exchange::SolverInput rotated = clamped;  // a roller in the local frame at one corner
+  exchange::NodeRecord roller;
   roller.node = 1;  // lower right corner
   roller.dispKind = {2, 0};
   roller.c = std::cos(0.3);
   roller.s = std::sin(0.3);
   rotated.conditions.nodes.push_back(roller);
-  fem::SolverInput twoElectrodes = smallDisc(2);  // and the rim a second electrode
+  exchange::SolverInput twoElectrodes = smallDisc(2);  // and the rim a second electrode
   twoElectrodes.conditions.edges[Right].prescribed[2] = 2;
   twoElectrodes.conditions.edges[Right].group = 2;
   const DenseCase cases[] = {
@@ -187,7 +187,7 @@ TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
     for (const DenseCase& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (method == 2 ? ", sparse path" : ", envelope path"));
       const auto folder = freshFolder("dense");
-      fem::writeSolverInput(folder, c.deck);
+      exchange::writeSolverInput(folder, c.deck);
       EigenRequestDeck r;
       r.nev = 5;
       r.part = 1;
@@ -222,7 +222,7 @@ TEST(EigenScratchFiles, ReportedFrequenciesAreThoseOfTheCondensedPencil) {
 // part "LA", with lines 6 and 9 ignored; line 8 = 0 gives frequencies only.
 TEST(EigenScratchFiles, RequestLinesSelectShiftSpectrumPartAndPasses) {
   // Elastic cantilever; its frequencies (rad/s) run from about 1.2e4 up.
-  fem::SolverInput deck =
+  exchange::SolverInput deck =
       rectangleDeck(0, 0, 0.1, 0.02, 8, 2, fem_eigen_test::isotropicMaterial(7e10, 0.33, 2700));
   deck.conditions.edges[Left].prescribed = {1, 1, 0};
   struct Case {
@@ -243,7 +243,7 @@ TEST(EigenScratchFiles, RequestLinesSelectShiftSpectrumPartAndPasses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto folder = freshFolder("request");
-    fem::writeSolverInput(folder, deck);
+    exchange::writeSolverInput(folder, deck);
     EigenRequestDeck r;
     r.mode = c.mode;
     r.part = c.part;
@@ -289,7 +289,7 @@ TEST(EigenScratchFiles, RequestLinesSelectShiftSpectrumPartAndPasses) {
 // uᵀ·Muu·u = 1, with K* and Muu taken from the whole constrained system.
 TEST(EigenScratchFiles, RawVectorsAreMassNormalisedModesOfTheirFrequencies) {
   const auto folder = freshFolder("raw");
-  fem::writeSolverInput(folder, smallDisc(2));
+  exchange::writeSolverInput(folder, smallDisc(2));
   EigenRequestDeck r;
   r.nev = 4;
   r.part = 1;

@@ -36,10 +36,10 @@ struct PathRun {
 
 /// Runs `program` on `deck` with `request` on path `method` (1 envelope,
 /// 2 sparse).
-PathRun runPath(const char* program, const fem::SolverInput& deck, const EigenRequestDeck& request,
-                int method) {
+PathRun runPath(const char* program, const exchange::SolverInput& deck,
+                const EigenRequestDeck& request, int method) {
   const auto folder = freshFolder("sparse_path");
-  fem::writeSolverInput(folder, deck);
+  exchange::writeSolverInput(folder, deck);
   writeEigenRequest(folder, request);
   std::ofstream(folder / "DATA19.TXT", std::ios::app) << "    " << method << "\r\n";
   const ProgramRun run = runProgram(program, folder);
@@ -72,7 +72,7 @@ void expectSameShape(const ModeBlock& a, const ModeBlock& b, double tolerance, b
 struct Case {
   const char* name;
   const char* program;
-  fem::SolverInput deck;
+  exchange::SolverInput deck;
   EigenRequestDeck request;
   bool comparePotentials;
   int rigidModes;  ///< modes at ω ≈ 0 (their shapes are not unique)
@@ -85,7 +85,7 @@ std::vector<Case> cases() {
   above.part = 1;  // LA: the values just above the shift
 
   {  // PZT disc: lower face grounded, upper face one floating electrode group.
-    fem::SolverInput d = rectangleDeck(0, 0, 0.01, 0.001, 30, 3, pzt4());
+    exchange::SolverInput d = rectangleDeck(0, 0, 0.01, 0.001, 30, 3, pzt4());
     d.conditions.edges[Bottom].prescribed[2] = 1;
     d.conditions.edges[Top].prescribed[2] = 2;
     d.conditions.edges[Top].group = 1;
@@ -95,7 +95,7 @@ std::vector<Case> cases() {
   }
   {  // Two electrode groups, one on each face, neither fixed: every
      // potential floats and Kφφ is singular (a constant potential).
-    fem::SolverInput d = rectangleDeck(0, 0, 0.01, 0.001, 30, 3, pzt4());
+    exchange::SolverInput d = rectangleDeck(0, 0, 0.01, 0.001, 30, 3, pzt4());
     d.conditions.edges[Bottom].prescribed[2] = 2;
     d.conditions.edges[Bottom].group = 1;
     d.conditions.edges[Top].prescribed[2] = 2;
@@ -105,7 +105,7 @@ std::vector<Case> cases() {
     list.push_back({"floating potentials", "modes_axis", d, r, false, 0});
   }
   {  // Plane PZT block held at one side, grounded below, electrode on top.
-    fem::SolverInput d = rectangleDeck(0, 0, 0.004, 0.002, 12, 6, pzt4(), 2);
+    exchange::SolverInput d = rectangleDeck(0, 0, 0.004, 0.002, 12, 6, pzt4(), 2);
     d.conditions.edges[Left].prescribed = {1, 1, 0};
     d.conditions.edges[Bottom].prescribed[2] = 1;
     d.conditions.edges[Top].prescribed[2] = 2;
@@ -114,9 +114,10 @@ std::vector<Case> cases() {
     list.push_back({"plane piezo block", "modes_plane", d, r, true, 0});
   }
   {  // Cantilever with a roller on an inclined plane (a local frame).
-    fem::SolverInput d = rectangleDeck(0, 0, 0.1, 0.02, 16, 4, isotropicMaterial(7e10, 0.33, 2700));
+    exchange::SolverInput d =
+        rectangleDeck(0, 0, 0.1, 0.02, 16, 4, isotropicMaterial(7e10, 0.33, 2700));
     d.conditions.edges[Left].prescribed = {1, 1, 0};
-    fem::NodeRecord roller;
+    exchange::NodeRecord roller;
     roller.node = 1;
     roller.dispKind = {2, 0};
     roller.c = std::cos(0.3);
@@ -125,7 +126,7 @@ std::vector<Case> cases() {
     list.push_back({"inclined roller", "modes_plane", d, above, false, 0});
   }
   {  // A free bar: three rigid modes at ω = 0 first, then elastic ones.
-    fem::SolverInput d =
+    exchange::SolverInput d =
         rectangleDeck(0, 0, 0.2, 0.01, 40, 2, isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2);
     EigenRequestDeck r;
     r.nev = 5;
@@ -171,7 +172,7 @@ TEST(EigenSparsePath, AgreesWithTheEnvelopePathOnEveryKindOfCondition) {
 // the previous) makes the same passes and finds the same values on both
 // paths; on the sparse path every pass reuses the ordering of the first.
 TEST(EigenSparsePath, SweepOfSeveralPassesAgrees) {
-  fem::SolverInput d =
+  exchange::SolverInput d =
       rectangleDeck(0, 0, 0.2, 0.01, 40, 2, isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2);
   EigenRequestDeck r;
   r.mode = 1;
@@ -196,13 +197,13 @@ TEST(EigenSparsePath, SweepOfSeveralPassesAgrees) {
 // place the sixth mode within 1e-7 of the continuum value.
 TEST(EigenSparsePath, SixLowestModesOfAModelPast100000Unknowns) {
   const double L = 0.2, h = 0.01;
-  fem::SolverInput d =
+  exchange::SolverInput d =
       rectangleDeck(0, 0, L, h, 400, 32, isotropicMaterial(kSteelE, kSteelNu, kSteelRho), 2);
   d.conditions.edges[Left].prescribed = {1, 0, 0};
   d.conditions.edges[Bottom].prescribed = {0, 1, 0};
   d.conditions.edges[Top].prescribed = {0, 1, 0};
   const auto folder = freshFolder("large");
-  fem::writeSolverInput(folder, d);
+  exchange::writeSolverInput(folder, d);
   EigenRequestDeck r;
   r.maxEquations = 0;  // no limit
   r.nev = 6;
@@ -231,13 +232,13 @@ TEST(EigenSparsePath, SixLowestModesOfAModelPast100000Unknowns) {
 // The frequencies of several shifts from one formation (as the resonance
 // search asks for them) agree between the paths.
 TEST(EigenSparsePath, NoEnvelopeIsFormedOnTheSparsePath) {
-  fem::SolverInput d = rectangleDeck(0, 0, 0.01, 0.001, 20, 2, pzt4());
+  exchange::SolverInput d = rectangleDeck(0, 0, 0.01, 0.001, 20, 2, pzt4());
   d.conditions.edges[Bottom].prescribed[2] = 1;
   d.conditions.edges[Top].prescribed[2] = 1;
   fem::EigenRunReport report[2];
   for (int method : {1, 2}) {
     const auto folder = freshFolder("report");
-    fem::writeSolverInput(folder, d);
+    exchange::writeSolverInput(folder, d);
     EigenRequestDeck r;
     r.shift = 3.0e5;
     writeEigenRequest(folder, r);

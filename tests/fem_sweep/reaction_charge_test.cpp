@@ -20,13 +20,13 @@ namespace {
 /// (u = v = 0 on both, 0 V below, 1 V on top): where the clamped faces meet
 /// the free ends the field is singular, so D along the electrode is far from
 /// uniform.
-fem::SolverInput clampedPlate(int nx, int ny) {
+exchange::SolverInput clampedPlate(int nx, int ny) {
   fem::RectangleSpec spec;
   spec.width = 4e-3;
   spec.height = 1e-3;
   spec.nx = nx;
   spec.ny = ny;
-  fem::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
   deck.KENV = 3;
   auto& bottom = deck.conditions.edges[0];
   bottom.prescribed = {1, 1, 1};

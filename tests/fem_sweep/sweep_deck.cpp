@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 #include "fem/rectangle_deck.h"
 #include "tests/support/program_run.h"
 
 namespace fem_sweep_test {
 
-fem::SolverInput electrodedBody(double length, double thickness, int nx, int ny, double volts,
-                                int KPLANE) {
+exchange::SolverInput electrodedBody(double length, double thickness, int nx, int ny, double volts,
+                                     int KPLANE) {
   fem::RectangleSpec spec;
   spec.width = length;
   spec.height = thickness;
   spec.nx = nx;
   spec.ny = ny;
-  fem::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
+  exchange::SolverInput deck = fem::rectangleDeck(spec, fem::pzt4());
   deck.KPLANE = KPLANE;
   deck.KENV = 3;
   auto& bottom = deck.conditions.edges[0];
@@ -26,7 +26,7 @@ fem::SolverInput electrodedBody(double length, double thickness, int nx, int ny,
   return deck;
 }
 
-fem::SolverInput electrodeCase(fem::SolverInput deck, bool open) {
+exchange::SolverInput electrodeCase(exchange::SolverInput deck, bool open) {
   auto& top = deck.conditions.edges[2];
   top.values[4] = top.values[5] = 0.0;
   if (open) {
@@ -36,7 +36,7 @@ fem::SolverInput electrodeCase(fem::SolverInput deck, bool open) {
   return deck;
 }
 
-double freePermittivity33(const fem::MaterialInput& m) {
+double freePermittivity33(const exchange::MaterialInput& m) {
   // Solve C s = e3 for s by Gauss-Jordan elimination; eps^T = eps^S + e3 . s.
   double a[6][7];
   for (int i = 0; i < 6; ++i) {
@@ -59,10 +59,10 @@ double freePermittivity33(const fem::MaterialInput& m) {
   return m.eps[2][2] + extra;
 }
 
-void writeSweepDeck(const std::filesystem::path& folder, const fem::SolverInput& deck,
+void writeSweepDeck(const std::filesystem::path& folder, const exchange::SolverInput& deck,
                     const fem::SweepRequest& request) {
-  fem::writeSolverInput(folder, deck);
-  fem::writeTextFile(folder, "SWEEP.TXT", fem::sweepRequestText(request));
+  exchange::writeSolverInput(folder, deck);
+  exchange::writeTextFile(folder, "SWEEP.TXT", fem::sweepRequestText(request));
 }
 
 SweepRun runSweep(const std::string& program, const std::filesystem::path& folder) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fem/exchange_files.h"
+#include "exchange/deck.h"
 #include "fem/sweep/sweep_request.h"
 #include "fem/sweep/sweep_tables.h"
 
@@ -14,18 +14,18 @@ namespace fem_sweep_test {
 
 /// Rectangle [0, length] x [0, thickness] of PZT-4 (poled along y), nx x ny
 /// cells; bottom edge at 0 V, top edge at `volts`; no mechanical support.
-fem::SolverInput electrodedBody(double length, double thickness, int nx, int ny, double volts,
-                                int KPLANE = 0);
+exchange::SolverInput electrodedBody(double length, double thickness, int nx, int ny, double volts,
+                                     int KPLANE = 0);
 
 /// The short-circuit (top at 0 V) or open-circuit (top a floating
 /// electrode) deck of electrodedBody, written out by hand.
-fem::SolverInput electrodeCase(fem::SolverInput deck, bool open);
+exchange::SolverInput electrodeCase(exchange::SolverInput deck, bool open);
 
 /// eps33^T = eps33^S + e3i (C^-1)ij e3j: the permittivity of the free material.
-double freePermittivity33(const fem::MaterialInput& m);
+double freePermittivity33(const exchange::MaterialInput& m);
 
 /// Writes the deck and SWEEP.TXT into `folder`.
-void writeSweepDeck(const std::filesystem::path& folder, const fem::SolverInput& deck,
+void writeSweepDeck(const std::filesystem::path& folder, const exchange::SolverInput& deck,
                     const fem::SweepRequest& request);
 
 struct SweepRun {

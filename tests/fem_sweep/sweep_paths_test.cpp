@@ -11,7 +11,7 @@
 #include <complex>
 #include <numbers>
 
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 #include "fem/solver_method.h"
 #include "fem/sweep/frequency_system.h"
 #include "fem/sweep/sweep_program.h"
@@ -38,14 +38,14 @@ fem::SweepRequest request(double f0, double f1, int points, double Qm = 0.0,
   return r;
 }
 
-fem::SolverInput withMethod(fem::SolverInput deck, int method) {
+exchange::SolverInput withMethod(exchange::SolverInput deck, int method) {
   deck.METHOD = method;
   return deck;
 }
 
 /// The disc or bar of electrodedBody with its right side a floating
 /// electrode (no net charge).
-fem::SolverInput withFloatingSide(fem::SolverInput deck) {
+exchange::SolverInput withFloatingSide(exchange::SolverInput deck) {
   auto& side = deck.conditions.edges[1];
   side.prescribed[2] = 2;
   side.group = 1;
@@ -53,7 +53,7 @@ fem::SolverInput withFloatingSide(fem::SolverInput deck) {
 }
 
 /// The body with its bottom edge on rollers (normal displacement 0).
-fem::SolverInput withBottomRollers(fem::SolverInput deck) {
+exchange::SolverInput withBottomRollers(exchange::SolverInput deck) {
   auto& bottom = deck.conditions.edges[0];
   bottom.prescribed[0] = 1;  // normal displacement
   return deck;
@@ -61,7 +61,7 @@ fem::SolverInput withBottomRollers(fem::SolverInput deck) {
 
 struct PathCase {
   const char* name;
-  fem::SolverInput deck;
+  exchange::SolverInput deck;
   fem::Geometry geometry;
   double f0, f1;
 };
@@ -148,7 +148,7 @@ struct ProgramSweep {
   fem::ResonanceTable table;
 };
 
-ProgramSweep runProgram(const char* program, const fem::SolverInput& deck,
+ProgramSweep runProgram(const char* program, const exchange::SolverInput& deck,
                         const fem::SweepRequest& r, const std::string& tag) {
   test_support::TestFolder folder("sweep_paths_" + tag);
   fem_sweep_test::writeSweepDeck(folder.path(), deck, r);
@@ -162,7 +162,7 @@ ProgramSweep runProgram(const char* program, const fem::SolverInput& deck,
 TEST(SweepPaths, ProgramsFindTheSameResonancePairsOnBothPaths) {
   struct Case {
     const char* program;
-    fem::SolverInput deck;
+    exchange::SolverInput deck;
     double f0, f1;
   };
   const Case cases[] = {
@@ -194,7 +194,7 @@ TEST(SweepPaths, ProgramsFindTheSameResonancePairsOnBothPaths) {
 // earlier run, where A(w) is singular to rounding): both paths return a
 // finite admittance far above its neighbours' and the run succeeds.
 TEST(SweepPaths, PointExactlyAtAnUndampedResonanceIsFiniteOnBothPaths) {
-  const fem::SolverInput deck = electrodedBody(10e-3, 1e-3, 20, 2, 1.0);
+  const exchange::SolverInput deck = electrodedBody(10e-3, 1e-3, 20, 2, 1.0);
   const ProgramSweep located =
       runProgram("freq_axis", withMethod(deck, kEnvelope), request(60e3, 200e3, 41), "locate");
   ASSERT_FALSE(located.table.pairs.empty());

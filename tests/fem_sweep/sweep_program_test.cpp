@@ -11,7 +11,7 @@
 #include <numbers>
 
 #include "../fem_eigen/eigen_deck.h"
-#include "fem/fortran_io.h"
+#include "exchange/fixed_reader.h"
 #include "fem/rectangle_deck.h"
 #include "fem/sweep/frequency_system.h"
 #include "fem/sweep/sweep_tables.h"
@@ -40,11 +40,12 @@ struct Sweep {
   fem::ResonanceTable table;
 };
 
-Sweep sweep(const std::string& program, const fem::SolverInput& deck, const fem::SweepRequest& r,
-            const std::string& tag, const std::string& materialLoss = "") {
+Sweep sweep(const std::string& program, const exchange::SolverInput& deck,
+            const fem::SweepRequest& r, const std::string& tag,
+            const std::string& materialLoss = "") {
   test_support::TestFolder folder("sweep_" + tag);
   writeSweepDeck(folder.path(), deck, r);
-  if (!materialLoss.empty()) fem::writeTextFile(folder.path(), "QLOSS.TXT", materialLoss);
+  if (!materialLoss.empty()) exchange::writeTextFile(folder.path(), "QLOSS.TXT", materialLoss);
   const auto run = runSweep(program, folder.path());
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   return {fem::readImpedanceTable(folder.path()), fem::readResonanceTable(folder.path())};
@@ -52,10 +53,10 @@ Sweep sweep(const std::string& program, const fem::SolverInput& deck, const fem:
 
 /// Eigenfrequencies (Hz) nearest `shiftHz` of `deck` from the installed
 /// eigenfrequency program.
-std::vector<double> eigenfrequencies(const std::string& program, const fem::SolverInput& deck,
+std::vector<double> eigenfrequencies(const std::string& program, const exchange::SolverInput& deck,
                                      double shiftHz, const std::string& tag) {
   test_support::TestFolder folder("sweep_eig_" + tag);
-  fem::writeSolverInput(folder.path(), deck);
+  exchange::writeSolverInput(folder.path(), deck);
   fem_eigen_test::EigenRequestDeck r;
   r.maxEquations = 99999;
   r.tol = 0.0;
@@ -128,7 +129,8 @@ class ResonatorSweep : public testing::TestWithParam<Resonator> {};
 
 TEST_P(ResonatorSweep, RefinedPairsAreTheEigenfrequenciesInsideTheirBrackets) {
   const Resonator& c = GetParam();
-  const fem::SolverInput deck = electrodedBody(c.length, c.thickness, c.nx, c.ny, 1.0, c.KPLANE);
+  const exchange::SolverInput deck =
+      electrodedBody(c.length, c.thickness, c.nx, c.ny, 1.0, c.KPLANE);
   const Sweep s = sweep(c.sweepProgram, deck, request(c.f0, c.f1, 71), "res");
   ASSERT_FALSE(s.table.pairs.empty());
   const fem::ResonancePair p = s.table.pairs.front();
@@ -205,7 +207,7 @@ TEST(SweepProgram, ThinDiscAndBarAgainstTheResonatorRelations) {
 // admittance at resonance is finite and its height grows in proportion to
 // Qm (high-Q limit).
 TEST(SweepProgram, DampedDiscIsPassiveAndItsPeakScalesWithQm) {
-  const fem::SolverInput deck = electrodedBody(10e-3, 1e-3, 20, 2, 1.0);
+  const exchange::SolverInput deck = electrodedBody(10e-3, 1e-3, 20, 2, 1.0);
   auto r = request(60e3, 200e3, 71);
   r.Qm = 80.0;
   r.tanDelta = 0.02;
@@ -231,7 +233,7 @@ TEST(SweepProgram, DampedDiscIsPassiveAndItsPeakScalesWithQm) {
 // A material's own loss factor 1/Qm (QLOSS.TXT) stands in for the run's Qm;
 // 0 there leaves the run's value.
 TEST(SweepProgram, MaterialsOwnLossFactorStandsInForTheRunsQm) {
-  const fem::SolverInput deck = electrodedBody(10e-3, 1e-3, 10, 2, 1.0);
+  const exchange::SolverInput deck = electrodedBody(10e-3, 1e-3, 10, 2, 1.0);
   auto run = request(80e3, 160e3, 9);
   run.Qm = 100.0;
   const Sweep byRun = sweep("freq_axis", deck, run, "qm_run", " 0.00000000000000E+00\r\n");
@@ -252,7 +254,7 @@ TEST(SweepProgram, MaterialsOwnLossFactorStandsInForTheRunsQm) {
 // coarse sweep that misses the minimum of |Y| between fr and fa, a fine one
 // and a logarithmic one give the same pair.
 TEST(SweepProgram, PairsDoNotDependOnThePointSpacing) {
-  const fem::SolverInput deck = electrodedBody(10e-3, 1e-3, 20, 2, 1.0);
+  const exchange::SolverInput deck = electrodedBody(10e-3, 1e-3, 20, 2, 1.0);
   const Sweep fine = sweep("freq_axis", deck, request(60e3, 200e3, 71), "fine");
   ASSERT_FALSE(fine.table.pairs.empty());
   for (const auto& r : {request(60e3, 200e3, 9), request(50e3, 400e3, 20, true)}) {
@@ -273,7 +275,7 @@ TEST(SweepProgram, RefusesDecksWithoutOneDrivenElectrode) {
   };
   for (const Case& c : {Case{"two_potentials", 2.0, 1.0, "разные ненулевые значения (2 В и 1 В)"},
                         Case{"no_drive", 0.0, 0.0, "ненулевой потенциал"}}) {
-    fem::SolverInput deck = electrodedBody(5e-3, 1e-3, 4, 2, c.topVolts);
+    exchange::SolverInput deck = electrodedBody(5e-3, 1e-3, 4, 2, c.topVolts);
     deck.conditions.edges[0].values[4] = deck.conditions.edges[0].values[5] = c.bottomVolts;
     test_support::TestFolder folder(std::string("sweep_refused_") + c.name);
     writeSweepDeck(folder.path(), deck, request(1e3, 2e3, 3));
