@@ -38,6 +38,25 @@ const char* orderingName(int code) {
 }
 
 
+/// The library's codes of the orderings used (ICNTL(7)).
+constexpr MUMPS_INT kAmf = 2, kPord = 4;
+
+/// Graphs smaller than this are ordered by the minimum fill even when
+/// nested dissection is asked for: PORD cannot split a graph that is one
+/// clique (a handful of elements) and then ends the process instead of
+/// reporting it; on small graphs the two orderings cost the same.
+constexpr int kNestedDissectionFromNodes = 2000;
+
+/// The ordering for a graph of `nodes` nodes. Both are deterministic, so
+/// that a model solved twice gives the same digits: SCOTCH, the library's
+/// other nested dissection, draws random numbers and splits its work
+/// between threads as they come, and orders one pattern differently from
+/// run to run (factors of 33.6 to 34.0 million entries for one plate).
+MUMPS_INT orderingCode(SparseOrdering ordering, int nodes) {
+  if (ordering == SparseOrdering::MinimumFill || nodes < kNestedDissectionFromNodes) return kAmf;
+  return kPord;
+}
+
 /// The library's two arithmetics: real (d) and complex (z).
 struct RealArithmetic {
   using Struct = DMUMPS_STRUC_C;
@@ -92,8 +111,7 @@ class MumpsSession {
     m_.nnz = static_cast<MUMPS_INT8>(irn.size());
     m_.irn = irn.data();
     m_.jcn = jcn.data();
-    // Nested dissection (SCOTCH; the Debian build has no METIS) or AMF.
-    set(7, ordering == SparseOrdering::MinimumFill ? 2 : 3);
+    set(7, orderingCode(ordering, blocks.empty() ? n : static_cast<int>(blocks.size()) - 1));
     set(6, 0);    // no matching on the values: the analysis sees only the pattern
     set(12, 1);   // the usual ordering of the pattern (no compression needing values)
     set(8, 0);    // the matrix comes scaled
@@ -108,8 +126,8 @@ class MumpsSession {
     }
     const auto clock = std::chrono::steady_clock::now();
     call(kJobAnalyse);
-    if (info(1) < 0 && m_.icntl[6] == 3) {  // ordering unavailable: the library chooses
-      set(7, 7);
+    if (info(1) < 0 && m_.icntl[6] == kPord) {  // PORD not built in: the minimum fill
+      set(7, kAmf);
       call(kJobAnalyse);
     }
     check("анализ");

@@ -1,8 +1,9 @@
 #pragma once
 // Sparse symmetric indefinite LDLᵀ factorisation of the system matrix, by
 // the multifrontal solver of the MUMPS library (sequential build): fill-
-// reducing ordering (nested dissection by SCOTCH; the library's automatic
-// choice when that is missing), threshold pivoting with 1×1 and 2×2 pivots, then solutions with
+// reducing ordering (nested dissection by the library's PORD, the
+// approximate minimum fill on small graphs; both give the same ordering on
+// every run), threshold pivoting with 1×1 and 2×2 pivots, then solutions with
 // the factor.
 //
 // The caller hands a matrix scaled to unit diagonal magnitudes (as the

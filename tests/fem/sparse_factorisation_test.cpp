@@ -194,3 +194,35 @@ TEST(SparseFactorisation, NodeBlocksFollowTheDofNumbering) {
   dofs.NEQNS = 8;
   EXPECT_EQ(fem::nodeBlocks(dofs), (std::vector<int>{0, 3, 5, 8}));
 }
+
+// A model solved twice gives the same digits: the fill-reducing ordering of
+// a grid large enough for the nested dissection to split it many times is
+// the same in two factorisations, and so are the factor and the solution.
+TEST(SparseFactorisation, SamePatternGivesTheSameDigitsEveryTime) {
+  constexpr int side = 160;  // 25,600 equations, a five-point stencil
+  fem::Adjacency adj;
+  adj.index.assign(side * side + 1, 0);
+  for (int i = 0; i < side * side; ++i) {
+    const int r = i / side, c = i % side;
+    for (int j : {i - side, i - 1, i + 1, i + side})
+      if (j >= 0 && j < side * side && (j / side == r || j % side == c)) adj.list.push_back(j);
+    adj.index[i + 1] = static_cast<long long>(adj.list.size());
+  }
+  fem::SparseSymmetricMatrix a = fem::zeroSparse(adj);
+  for (int i = 0; i < side * side; ++i) {
+    a.DIAG[i] = 3.9 + 0.001 * (i % 7);  // indefinite: below the stencil's largest eigenvalue
+    for (long long k = a.rowStart[i]; k < a.rowStart[i + 1]; ++k) a.val[k] = -1.0;
+  }
+  std::vector<double> solution[2];
+  long long entries[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    fem::SparseLdlt factor;
+    ASSERT_TRUE(factor.factorise(a, 0.0).empty());
+    solution[run].assign(side * side, 0.0);
+    for (int i = 0; i < side * side; ++i) solution[run][i] = std::sin(0.01 * i);
+    factor.solve(solution[run]);
+    entries[run] = factor.statistics().factorEntries;
+  }
+  EXPECT_EQ(entries[0], entries[1]);
+  EXPECT_EQ(solution[0], solution[1]);
+}
