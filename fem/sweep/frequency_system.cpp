@@ -166,11 +166,7 @@ FrequencySystem::FrequencySystem(SolverInput input, Geometry geometry, const Swe
   const Adjacency nodeAdj = nodeAdjacency(mesh);
   dofs_ = numberDofs(mesh, input_.materials);
   V_ = drivenPotential(input_.conditions);
-  // Left to size, the harmonic programs' limit: per frequency the sparse
-  // path is faster from about 30,000 equations on the thin disc of
-  // bench/sweep, while the envelope path shares the frequencies among the
-  // cores.
-  sparse_ = sparsePathFor(input_.METHOD, dofs_.NEQNS);
+  sparse_ = sparsePathFor(input_.METHOD, dofs_.NEQNS, kSparseSweepFromEquations);
   if (sparse_)
     buildSparse(nodeAdj, request);
   else
