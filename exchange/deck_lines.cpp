@@ -48,13 +48,19 @@ std::string matrixRowLine(const long double* values, int count) {
 
 std::string nodeValuesLine(const std::array<long double, 6>& values) {
   std::string line = formatR(values[0]);
-  for (std::size_t k = 1; k < values.size(); ++k) line += " " + formatR(values[k]);
+  for (std::size_t k = 1; k < values.size(); ++k) {
+    line += ' ';
+    line += formatR(values[k]);
+  }
   return line;
 }
 
 std::string nodeConditionLine(long long node, const std::array<long long, 4>& kinds, bool wide) {
   std::string line = integerField(node, wide);
-  for (long long k : kinds) line += " " + integerField(k, wide);
+  for (long long k : kinds) {
+    line += ' ';
+    line += integerField(k, wide);
+  }
   return line;
 }
 

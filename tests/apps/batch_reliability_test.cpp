@@ -83,7 +83,7 @@ TEST_P(BatchTermination, SigtermEndsTheSolverProgramAndReleasesTheFolder) {
   const pid_t grandchild = waitForPid(work / "grandchild.pid", 10s);
   ASSERT_GT(child, 0) << readText(folder.path() / "batch.err");
   ASSERT_GT(grandchild, 0);
-  if (shared) EXPECT_FALSE(lockIsFree(folder)) << "the run holds the solvers folder";
+  if (shared) { EXPECT_FALSE(lockIsFree(folder)) << "the run holds the solvers folder"; }
 
   ASSERT_EQ(::kill(batch, SIGTERM), 0);
   int status = 0;

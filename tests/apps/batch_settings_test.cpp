@@ -168,9 +168,13 @@ TEST(BatchLanguage, MessagesFollowTheLocale) {
   REQUIRE_BUILT("torvis-batch", "examples/disc.sdo");
   const ProgramFolder folder(kDist);
   const auto run = [&](const std::string& locale, const std::vector<std::string>& arguments) {
-    std::string command = "cd " + test_support::shellQuoted(folder.path().string()) +
-                          " && LC_ALL=" + locale + " ./torvis-batch";
-    for (const std::string& a : arguments) command += " " + test_support::shellQuoted(a);
+    std::string command = "cd " + test_support::shellQuoted(folder.path().string());
+    command += " && LC_ALL=" + locale;
+    command += " ./torvis-batch";
+    for (const std::string& a : arguments) {
+      command += ' ';
+      command += test_support::shellQuoted(a);
+    }
     command += " 2>lang.err >lang.out";
     const int status = std::system(command.c_str());
     return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1,

@@ -410,9 +410,10 @@ TEST(Batch, PostprocessAddsTheDerivedQuantitiesToEveryModesFiles) {
     difference = std::max(difference, std::fabs(r[column("Sxx_1")] - r[column("Sxx_2")]));
   EXPECT_GT(difference, 0.0);
   for (const auto& entry : fs::directory_iterator(folder.path() / "res"))
-    if (entry.path().extension() == ".vtk")
+    if (entry.path().extension() == ".vtk") {
       EXPECT_NE(readText(entry.path()).find("SCALARS Ttt double 1"), std::string::npos)
           << entry.path();
+    }
 }
 
 TEST(Batch, ThinPiezoDiscRadialResonanceMatchesThePlanarFrequencyConstant) {
@@ -582,7 +583,7 @@ TEST(Batch, FreshInstallationFindsSixModesOfATwentyThousandNodeDisc) {
   double nearest = 0;
   for (std::size_t j = 0; j < modes.size(); ++j) {
     EXPECT_GT(modes[j][2], 0.0);
-    if (j > 0) EXPECT_GT(modes[j][2], modes[j - 1][2]);
+    if (j > 0) { EXPECT_GT(modes[j][2], modes[j - 1][2]); }
     if (std::fabs(modes[j][2] - radial) < std::fabs(nearest - radial)) nearest = modes[j][2];
   }
   EXPECT_NEAR(nearest, radial, 0.03 * radial);

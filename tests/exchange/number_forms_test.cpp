@@ -150,10 +150,10 @@ TEST(NumberForms, ReadingReals) {
   for (const Case& c : cases) {
     double value = 0;
     EXPECT_EQ(parseReal(c.text, value), c.strict) << c.text;
-    if (c.strict) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    if (c.strict) { EXPECT_DOUBLE_EQ(value, c.value) << c.text; }
     const auto read = fortranReal(c.text);
     EXPECT_EQ(read.has_value(), c.fortran) << c.text;
-    if (c.fortran) EXPECT_DOUBLE_EQ(*read, c.value) << c.text;
+    if (c.fortran) { EXPECT_DOUBLE_EQ(*read, c.value) << c.text; }
   }
   double value = 0;
   EXPECT_FALSE(parseReal("inf", value));
@@ -182,7 +182,7 @@ TEST(NumberForms, ResultRealsWithAThreeDigitExponent) {
   for (const Case& c : cases) {
     double value = 0;
     EXPECT_EQ(parseResultReal(c.text, value), c.ok) << c.text;
-    if (c.ok) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    if (c.ok) { EXPECT_DOUBLE_EQ(value, c.value) << c.text; }
   }
   // What formatE writes for tiny and huge values reads back.
   for (double v : {1e-120, -3.5e-250, 7.25e150}) {

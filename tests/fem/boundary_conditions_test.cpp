@@ -34,7 +34,7 @@ TEST(EdgePositions, WithoutAKnownStartVertexEachMeshEdgeRunsFromZeroToOne) {
   fem::completeMesh(deck.mesh);
   const auto pos = fem::edgePositions(deck.mesh, deck.conditions);
   for (int e = 0; e < deck.mesh.NEDGE; ++e)
-    if (deck.mesh.EDGE[e][3] == 0) EXPECT_EQ(pos[e], (std::array<double, 2>{0.0, 1.0}));
+    if (deck.mesh.EDGE[e][3] == 0) { EXPECT_EQ(pos[e], (std::array<double, 2>{0.0, 1.0})); }
 }
 
 }  // namespace

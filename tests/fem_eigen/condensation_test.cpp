@@ -156,8 +156,9 @@ TEST_P(CondensationAgainstDense, CondensedOperatorAndEigenvaluesMatchLapack) {
     double scale = 0.0;
     for (double v : kx) scale = std::max(scale, std::fabs(v));
     for (int i = 0; i < c.n; ++i)
-      if (s.roles[i] != EquationRole::Dropped)
+      if (s.roles[i] != EquationRole::Dropped) {
         EXPECT_NEAR(kx[i], r.lambda[j] * mx[i], 1e-9 * scale) << "pair " << j << " row " << i;
+      }
   }
 }
 

@@ -67,7 +67,7 @@ TEST(EigenModeShapes, FloatingElectrodeSharesOnePotentialAndGroundStaysZero) {
   bool first = true;
   for (size_t n = 0; n < mode.size(); ++n) {
     largest = std::max(largest, std::fabs(mode[n].phi));
-    if (xy[n][1] == 0.0) EXPECT_EQ(mode[n].phi, 0.0) << "grounded node " << n + 1;
+    if (xy[n][1] == 0.0) { EXPECT_EQ(mode[n].phi, 0.0) << "grounded node " << n + 1; }
     if (std::fabs(xy[n][1] - t) < 1e-12) {
       if (first) top = mode[n].phi, first = false;
       EXPECT_EQ(mode[n].phi, top) << "electrode node " << n + 1;

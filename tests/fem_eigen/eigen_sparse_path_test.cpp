@@ -64,8 +64,9 @@ void expectSameShape(const ModeBlock& a, const ModeBlock& b, double tolerance, b
   for (size_t n = 0; n < a.u.size(); ++n) {
     ASSERT_NEAR(sign * b.u[n], a.u[n], tolerance * scale) << "node " << n + 1;
     ASSERT_NEAR(sign * b.v[n], a.v[n], tolerance * scale) << "node " << n + 1;
-    if (potentials)
+    if (potentials) {
       ASSERT_NEAR(sign * b.phi[n], a.phi[n], tolerance * phiScale) << "node " << n + 1;
+    }
   }
 }
 

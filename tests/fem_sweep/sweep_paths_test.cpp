@@ -99,7 +99,7 @@ TEST(SweepPaths, AdmittanceCurvesAgree) {
         EXPECT_LT(relativeDifference(b[i].Y, a[i].Y), 1e-10)
             << c.name << (r.lossy() ? " lossy" : " lossless") << " f = " << f[i] << ": "
             << a[i].Y << " against " << b[i].Y;
-        if (!r.lossy()) EXPECT_EQ(b[i].Y.real(), 0.0);
+        if (!r.lossy()) { EXPECT_EQ(b[i].Y.real(), 0.0); }
       }
     }
   }

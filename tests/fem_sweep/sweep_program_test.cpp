@@ -158,8 +158,8 @@ TEST_P(ResonatorSweep, RefinedPairsAreTheEigenfrequenciesInsideTheirBrackets) {
   // capacitive again above fa (up to the next mode).
   for (const auto& q : curve) {
     EXPECT_EQ(q.Y.real(), 0.0);
-    if (q.f < p.fr) EXPECT_GT(q.Y.imag(), 0.0) << q.f;
-    if (q.f > p.fr && q.f < p.fa) EXPECT_LT(q.Y.imag(), 0.0) << q.f;
+    if (q.f < p.fr) { EXPECT_GT(q.Y.imag(), 0.0) << q.f; }
+    if (q.f > p.fr && q.f < p.fa) { EXPECT_LT(q.Y.imag(), 0.0) << q.f; }
   }
   const fem::FrequencySystem system(
       deck, c.KPLANE == 2 ? fem::Geometry::Plane : fem::Geometry::Axisymmetric,
