@@ -9,14 +9,11 @@ enum class SolverMethod { Automatic = 0, Envelope = 1, Sparse = 2 };
 /// Systems of at least this many equations go the sparse path when the
 /// choice is left to size: below it the envelope path is as fast (bench/
 /// harmonic, plate 4:1: envelope/sparse 0.9-1.7 at 19,000-24,000
-/// equations, 1.2-1.4 at 30,000, 1.1-1.3 at 40,000, 1.5 at 63,000).
+/// equations, 1.2-1.4 at 30,000, 1.1-1.3 at 40,000, 1.5 at 63,000). The
+/// frequency-response sweep takes the same limit (bench/sweep, both paths
+/// on every core: the envelope faster at 21,000 equations, the sparse one
+/// at 49,000).
 inline constexpr long long kSparseFromEquations = 30000;
-
-/// The same for the frequency-response sweep: per frequency its sparse
-/// path is faster from about 30,000 equations too (bench/sweep), but the
-/// envelope path shares the frequencies among the cores while the sparse
-/// one runs them one after another, so the sweep keeps the envelope longer.
-inline constexpr long long kSparseSweepFromEquations = 50000;
 
 /// The same for the eigenfrequency programs, whose sparse path forms no
 /// envelope at all: from this size it is faster on the thin disc of

@@ -354,4 +354,8 @@ void applySolverThreads() {
   if (openblas_set_num_threads) openblas_set_num_threads(limited ? 1 : solverThreads());
 }
 
+void applyOneSolverThread() {
+  if (openblas_set_num_threads) openblas_set_num_threads(1);
+}
+
 }  // namespace fem

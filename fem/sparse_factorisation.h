@@ -117,5 +117,7 @@ std::vector<double> scaleSparse(SparseSymmetricMatrix& a, std::vector<double>& r
 int solverThreads();
 /// Hands solverThreads() to the BLAS library.
 void applySolverThreads();
+/// Hands the BLAS library one thread (a worker process among several).
+void applyOneSolverThread();
 
 }  // namespace fem

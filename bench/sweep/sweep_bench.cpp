@@ -2,8 +2,9 @@
 // (radius 10 mm, thickness 1 mm, electrodes on both faces, Qm 100,
 // tan(delta) 0.01) of increasing size, on both factorisation paths:
 //  - envelope, frequencies shared among threads (one thread, every core);
-//  - sparse, frequencies one after another, the BLAS library on one
-//    thread and on every core;
+//  - sparse, frequencies on one process, or shared among worker
+//    processes, one per core (the peak memory of the largest worker is
+//    shown apart: each holds a factorisation of its own);
 // per size and path the set-up (ordering, assembly of K, M and the loss
 // part, conditions), the time per frequency, the whole sweep, the peak
 // memory, and the largest difference of the admittances from the envelope
@@ -99,11 +100,12 @@ std::vector<std::complex<double>> runPath(int ny, const Path& path, int points, 
     t = Clock::now();
     const auto curve = fem::sweepAdmittance(system, request.frequencies(), threads);
     const double sweep = since(t);
-    rusage usage{};
+    rusage usage{}, workers{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%8d %12lld  %-9s %3d | %7.3f %8.4f %8.3f | %8.1f", system.equations(),
+    getrusage(RUSAGE_CHILDREN, &workers);
+    std::printf("%8d %12lld  %-9s %3d | %7.3f %8.4f %8.3f | %8.1f %8.1f", system.equations(),
                 system.storedEntries(), path.name, threads, setup, sweep / points, setup + sweep,
-                usage.ru_maxrss / 1024.0);
+                usage.ru_maxrss / 1024.0, workers.ru_maxrss / 1024.0);
     std::fflush(stdout);
     std::ofstream out(file);
     out.precision(17);
@@ -136,7 +138,7 @@ void comparePaths(long largest, long envelopeLargest, int points) {
   std::printf(
       "Both paths, axisymmetric PZT-4 disc 10:1, %d frequencies 50..400 kHz, Qm 100, "
       "tan(delta) 0.01 (complex factorisations)\n"
-      "   NEQNS  stored entr.  path      thr |  set-up  per freq    total |  peak MB  "
+      "   NEQNS  stored entr.  path      thr |  set-up  per freq    total |  peak MB worker MB  "
       "max |dY|/|Y| against the envelope path\n",
       points);
   const Path paths[] = {{"envelope", 1, false},

@@ -166,7 +166,7 @@ FrequencySystem::FrequencySystem(SolverInput input, Geometry geometry, const Swe
   const Adjacency nodeAdj = nodeAdjacency(mesh);
   dofs_ = numberDofs(mesh, input_.materials);
   V_ = drivenPotential(input_.conditions);
-  sparse_ = sparsePathFor(input_.METHOD, dofs_.NEQNS, kSparseSweepFromEquations);
+  sparse_ = sparsePathFor(input_.METHOD, dofs_.NEQNS);
   if (sparse_)
     buildSparse(nodeAdj, request);
   else

@@ -15,6 +15,7 @@
 #include "fem/memory_budget.h"
 #include "fem/result_files.h"
 #include "fem/sparse_factorisation.h"
+#include "fem/sweep/frequency_processes.h"
 #include "fem/sweep/frequency_system.h"
 #include "fem/sweep/resonances.h"
 #include "fem/sweep/sweep_request.h"
@@ -80,14 +81,12 @@ void sweepRange(const FrequencySystem& system, const std::vector<double>& f,
     out[i] = {f[i], system.admittance(2.0 * std::numbers::pi * f[i], work, x)};
 }
 
-/// Threads for the frequencies. The sequential sparse library keeps state
-/// shared between its instances (two factorisations at once in one
-/// process fail), so on the sparse path the frequencies run one after
-/// another and the BLAS library takes the cores instead.
+/// Threads (envelope path) or processes (sparse path) for the
+/// frequencies; the sparse path's first frequency, solved before the
+/// workers start, has the BLAS library on the cores.
 int frequencyThreads(const FrequencySystem& system) {
-  if (!system.sparsePath()) return sweepThreads();
-  applySolverThreads();
-  return 1;
+  if (system.sparsePath()) applySolverThreads();
+  return sweepThreads();
 }
 
 void run(const std::filesystem::path& folder, Geometry geometry, SweepReport& report) {
@@ -155,7 +154,10 @@ std::vector<ImpedancePoint> sweepAdmittance(const FrequencySystem& system,
       sweepRange<double>(system, f, out, next);
   };
   threads = std::max(1, std::min<int>(threads, static_cast<int>(f.size())));
-  if (system.sparsePath()) threads = 1;  // see frequencyThreads
+  // The sequential sparse library keeps state shared between its
+  // instances (two factorisations at once in one process fail): worker
+  // processes instead of threads.
+  if (system.sparsePath()) return sweepInProcesses(system, f, threads);
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

@@ -6,8 +6,8 @@
 //  3. per frequency form A(w), factorise and solve, and take the driven
 //     electrode's charge: Y = jwQ/V (envelope path: frequencies shared
 //     among threads, each with its own matrix, the result independent of
-//     their number; sparse path: one frequency after another, the BLAS
-//     library on the cores);
+//     their number; sparse path: frequencies shared among worker
+//     processes, frequency_processes.h);
 //  4. bracket the maxima of |Y|, refine them with the eigenfrequency code
 //     (short-circuited electrode) and pair each with its antiresonance
 //     (open electrode), keeping the pairs of modes with a charge;
@@ -40,8 +40,9 @@ int sweepThreads();
 
 class FrequencySystem;
 
-/// Y at every frequency of `f`, computed by `threads` threads (one on the
-/// sparse path, whose library cannot run two factorisations at once).
+/// Y at every frequency of `f`, computed by `threads` threads (on the
+/// sparse path, whose library cannot run two factorisations at once in one
+/// process, by as many processes).
 std::vector<ImpedancePoint> sweepAdmittance(const FrequencySystem& system,
                                             const std::vector<double>& f, int threads);
 

@@ -13,6 +13,7 @@
 
 #include "exchange/fixed_reader.h"
 #include "fem/solver_method.h"
+#include "fem/sweep/frequency_processes.h"
 #include "fem/sweep/frequency_system.h"
 #include "fem/sweep/sweep_program.h"
 #include "fem/sweep/sweep_tables.h"
@@ -130,7 +131,7 @@ TEST(SweepPaths, ResponseFieldsAgree) {
 
 // The sequential sparse library cannot run two factorisations at once in
 // one process: a request for several threads on the sparse path runs the
-// frequencies one after another and gives the admittances of one thread.
+// frequencies in worker processes and gives the admittances of one thread.
 TEST(SweepPaths, SparseThreadsGiveTheOneThreadResultExactly) {
   const auto r = request(50e3, 200e3, 9, 60.0, 0.02);
   const fem::FrequencySystem system(withMethod(electrodedBody(10e-3, 1e-3, 10, 2, 1.0), kSparse),
@@ -140,6 +141,30 @@ TEST(SweepPaths, SparseThreadsGiveTheOneThreadResultExactly) {
   for (int round = 0; round < 3; ++round) {
     const auto many = fem::sweepAdmittance(system, f, 3);
     for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(many[i].Y, one[i].Y) << i;
+  }
+}
+
+// The workers really run: with three processes asked for and nine
+// frequencies, three workers take the eight after the first, for a lossless
+// and a lossy body, and the curve is the one the sweep's own process gives.
+TEST(SweepPaths, WorkerProcessesSolveTheFrequenciesAfterTheFirst) {
+  for (double qm : {0.0, 60.0}) {
+    SCOPED_TRACE(qm);
+    const auto r = request(50e3, 200e3, 9, qm, qm > 0 ? 0.02 : 0.0);
+    const fem::FrequencySystem system(
+        withMethod(electrodedBody(10e-3, 1e-3, 10, 2, 1.0), kSparse), fem::Geometry::Axisymmetric,
+        r);
+    const auto f = r.frequencies();
+    int started = -1;
+    const auto one = fem::sweepInProcesses(system, f, 1, &started);
+    EXPECT_EQ(started, 0);
+    const auto many = fem::sweepInProcesses(system, f, 3, &started);
+    EXPECT_EQ(started, 3);
+    ASSERT_EQ(many.size(), f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      EXPECT_EQ(many[i].f, f[i]);
+      EXPECT_EQ(many[i].Y, one[i].Y) << i;
+    }
   }
 }
 
