@@ -45,9 +45,7 @@ TSolverOptions::TSolverOptions(SolverKind kind, std::filesystem::path folder, QW
     row->addWidget(w);
     layout->addLayout(row);
   }
-  layout->addWidget(new QLabel(methodLabel(), this));
-  Method = methodChoice(this);
-  layout->addWidget(Method);
+  Method = addMethodChoice(layout, this);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OK");
   layout->addWidget(ok);

@@ -63,9 +63,7 @@ TSweepOptions::TSweepOptions(bool plane, std::filesystem::path folder, QWidget* 
     losses->addRow(QStringLiteral("Толщина тела, м"), Depth);
   }
   layout->addLayout(losses);
-  layout->addWidget(new QLabel(methodLabel(), this));
-  Method = methodChoice(this);
-  layout->addWidget(Method);
+  Method = addMethodChoice(layout, this);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OK");
   layout->addWidget(ok);

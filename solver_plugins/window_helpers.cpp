@@ -1,5 +1,7 @@
 #include "solver_plugins/window_helpers.h"
 
+#include <QLabel>
+
 #include <stdexcept>
 
 #include "exchange/number_forms.h"
@@ -33,6 +35,13 @@ QComboBox* methodChoice(QWidget* parent) {
 
 QString methodLabel() {
   return QStringLiteral("Метод решения системы");
+}
+
+QComboBox* addMethodChoice(QBoxLayout* layout, QWidget* parent) {
+  layout->addWidget(new QLabel(methodLabel(), parent));
+  QComboBox* choice = methodChoice(parent);
+  layout->addWidget(choice);
+  return choice;
 }
 
 QLineEdit* textField(const char* name, const QString& text, QWidget* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the plug-ins' windows.
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -19,6 +20,8 @@ QSpinBox* integerSpin(const char* name, int value, QWidget* parent);
 QComboBox* methodChoice(QWidget* parent);
 /// The label shown beside it.
 QString methodLabel();
+/// The label and the choice below it at the end of `layout`.
+QComboBox* addMethodChoice(QBoxLayout* layout, QWidget* parent);
 /// A text field named `name`.
 QLineEdit* textField(const char* name, const QString& text, QWidget* parent);
 /// Reads a field as a real; reports a text that is no number (naming the

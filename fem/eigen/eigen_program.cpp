@@ -123,8 +123,6 @@ void formEnvelope(Geometry geometry, const EigenRequest& request, const Ordering
   checkEnvelopeMemory(XENV.back(), f.dofs.NEQNS, request);
   lap(clock, report.orderSeconds);
 
-  for (const MaterialInput& m : f.input.materials)
-    f.reduced.push_back(reduceMaterial(m, geometry, f.input.KPLANE));
   f.K = zeroEnvelope(XENV);
   f.M = zeroEnvelope(XENV);
   assemble(f.input.mesh, f.input.materials, f.reduced, f.dofs, order.INVP, geometry, f.K, f.M);
@@ -145,8 +143,6 @@ void formSparse(Geometry geometry, const EigenRequest& request, const Ordering& 
   checkSparseMemory(static_cast<long long>(order.dofAdj.list.size() / 2), f.dofs.NEQNS, request);
   lap(clock, report.orderSeconds);
 
-  for (const MaterialInput& m : f.input.materials)
-    f.reduced.push_back(reduceMaterial(m, geometry, f.input.KPLANE));
   SparsePair km = assembleSparse(f.input.mesh, f.input.materials, f.reduced, f.dofs, order.dofAdj,
                                  order.INVP, geometry);
   f.sparseK = std::move(km.K);
@@ -177,6 +173,8 @@ void formSystem(Geometry geometry, const EigenRequest& request, Formation& f, st
   Ordering order;
   order.dofAdj = dofAdjacency(nodeAdj, f.dofs);
   dofOrder(f.dofs, nodePerm, f.PERM, order.INVP);
+  for (const MaterialInput& m : f.input.materials)
+    f.reduced.push_back(reduceMaterial(m, geometry, f.input.KPLANE));
   f.sparse = sparsePathFor(request.method, f.dofs.NEQNS, kSparseEigenFromEquations);
   if (f.sparse)
     formSparse(geometry, request, order, f, console, report, clock);
