@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "fem/eigen/lower_entries.h"
+#include "fem/lower_entries.h"
 #include "fem/eigen/sparse_condensation.h"
 
 namespace fem {

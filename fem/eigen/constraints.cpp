@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fem/boundary_conditions.h"
-#include "fem/eigen/lower_entries.h"
+#include "fem/lower_entries.h"
 #include "fem/envelope.h"
 
 namespace fem {

@@ -8,6 +8,7 @@
 #include "exchange/fixed_reader.h"
 #include "fem/assembly.h"
 #include "fem/dof_numbering.h"
+#include "fem/lower_entries.h"
 #include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
@@ -82,23 +83,6 @@ std::vector<int> drivenEquations(const Mesh& mesh, const Conditions& conditions,
         "Частотная характеристика: рёбра под напряжением не касаются ни одной области с "
         "электрическим потенциалом (пьезоэлектрика).");
   return out;
-}
-
-/// Calls f(j, index) for every stored entry (r, j), j < r, of row r of the
-/// lower triangle, columns ascending; `index` is its place in lowerValues.
-template <class F>
-void forEachInRow(const EnvelopeMatrix& a, int r, F f) {
-  for (int j = a.first(r); j < r; ++j) f(j, a.XENV[r + 1] - (r - j));
-}
-template <class F>
-void forEachInRow(const SparseSymmetricMatrix& a, int r, F f) {
-  for (long long k = a.rowStart[r]; k < a.rowStart[r + 1]; ++k) f(a.col[k], k);
-}
-const std::vector<double>& lowerValues(const EnvelopeMatrix& a) {
-  return a.ENV;
-}
-const std::vector<double>& lowerValues(const SparseSymmetricMatrix& a) {
-  return a.val;
 }
 
 /// Rows of K, L and M (before the conditions, on one storage) at the
