@@ -10,6 +10,7 @@
 #include "fem/boundary_conditions.h"
 #include "fem/dof_numbering.h"
 #include "fem/envelope.h"
+#include "fem/lower_entries.h"
 #include "fem/memory_budget.h"
 #include "fem/mesh_completion.h"
 #include "fem/rcm.h"
@@ -97,24 +98,13 @@ EnvelopeMatrix dynamicMatrix(const SolverInput& input, const std::vector<Reduced
 /// material without dielectric or piezoelectric constants. They take no
 /// part in the system; their zero pivot is no singularity of the body, and
 /// the solution leaves them 0.
-std::vector<char> emptyEquations(const EnvelopeMatrix& A, const std::vector<double>& RHS) {
+template <class Matrix>
+std::vector<char> emptyEquations(const Matrix& A, const std::vector<double>& RHS) {
   std::vector<char> empty(A.NEQNS, 0);
   for (int i = 0; i < A.NEQNS; ++i) empty[i] = A.DIAG[i] == 0.0 && RHS[i] == 0.0;
-  for (int i = 0; i < A.NEQNS; ++i) {
-    const int f = A.first(i);
-    const double* row = A.row(i);
-    for (int j = f; j < i; ++j)
-      if (row[j - f] != 0.0) empty[i] = empty[j] = 0;
-  }
-  return empty;
-}
-
-std::vector<char> emptyEquations(const SparseSymmetricMatrix& A, const std::vector<double>& RHS) {
-  std::vector<char> empty(A.NEQNS, 0);
-  for (int i = 0; i < A.NEQNS; ++i) empty[i] = A.DIAG[i] == 0.0 && RHS[i] == 0.0;
-  for (int i = 0; i < A.NEQNS; ++i)
-    for (long long k = A.rowStart[i]; k < A.rowStart[i + 1]; ++k)
-      if (A.val[k] != 0.0) empty[i] = empty[A.col[k]] = 0;
+  forEachLowerEntry(A, [&](int i, int j, double a) {
+    if (a != 0.0) empty[i] = empty[j] = 0;
+  });
   return empty;
 }
 
