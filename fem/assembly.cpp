@@ -29,10 +29,12 @@ double& entry(SparseSymmetricMatrix& a, int i, int j) {
   return *v;
 }
 
+/// Adds the triangles' stiffness into K and, unless M is null, their mass
+/// into M.
 template <class Matrix>
 void assembleInto(const Mesh& mesh, const std::vector<MaterialInput>& materials,
                   const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
-                  const std::vector<int>& INVP, Geometry geometry, Matrix& K, Matrix& M) {
+                  const std::vector<int>& INVP, Geometry geometry, Matrix& K, Matrix* M) {
   ElementMatrices em;
   int eq[18];
   for (int t = 0; t < mesh.NELEM; ++t) {
@@ -53,10 +55,10 @@ void assembleInto(const Mesh& mesh, const std::vector<MaterialInput>& materials,
         const int J = eq[b];
         if (J == I) {
           K.DIAG[I] += em.K[a][b];
-          M.DIAG[I] += em.M[a][b];
+          if (M) M->DIAG[I] += em.M[a][b];
         } else if (J < I) {
           entry(K, I, J) += em.K[a][b];
-          entry(M, I, J) += em.M[a][b];
+          if (M) entry(*M, I, J) += em.M[a][b];
         }
       }
     }
@@ -69,14 +71,26 @@ void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
               const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
               const std::vector<int>& INVP, Geometry geometry, EnvelopeMatrix& K,
               EnvelopeMatrix& M) {
-  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, K, M);
+  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, K, &M);
 }
 
 void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
               const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
               const std::vector<int>& INVP, Geometry geometry, SparseSymmetricMatrix& K,
               SparseSymmetricMatrix& M) {
-  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, K, M);
+  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, K, &M);
+}
+
+void assembleStiffness(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+                       const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+                       const std::vector<int>& INVP, Geometry geometry, EnvelopeMatrix& K) {
+  assembleInto<EnvelopeMatrix>(mesh, materials, reduced, dofs, INVP, geometry, K, nullptr);
+}
+
+void assembleStiffness(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+                       const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+                       const std::vector<int>& INVP, Geometry geometry, SparseSymmetricMatrix& K) {
+  assembleInto<SparseSymmetricMatrix>(mesh, materials, reduced, dofs, INVP, geometry, K, nullptr);
 }
 
 SparsePair assembleSparse(const Mesh& mesh, const std::vector<MaterialInput>& materials,
@@ -85,7 +99,7 @@ SparsePair assembleSparse(const Mesh& mesh, const std::vector<MaterialInput>& ma
                           Geometry geometry) {
   SparsePair pair{zeroSparse(dofAdjacency, INVP), {}};
   pair.M = pair.K;
-  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, pair.K, pair.M);
+  assembleInto(mesh, materials, reduced, dofs, INVP, geometry, pair.K, &pair.M);
   return pair;
 }
 

@@ -33,6 +33,16 @@ void assemble(const Mesh& mesh, const std::vector<MaterialInput>& materials,
               const std::vector<int>& INVP, Geometry geometry, SparseSymmetricMatrix& K,
               SparseSymmetricMatrix& M);
 
+/// The stiffness alone (the loss part of a frequency-response sweep, whose
+/// "materials" carry loss constants and no density), into K of either
+/// storage.
+void assembleStiffness(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+                       const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+                       const std::vector<int>& INVP, Geometry geometry, EnvelopeMatrix& K);
+void assembleStiffness(const Mesh& mesh, const std::vector<MaterialInput>& materials,
+                       const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
+                       const std::vector<int>& INVP, Geometry geometry, SparseSymmetricMatrix& K);
+
 /// Stiffness and mass in sparse storage.
 struct SparsePair {
   SparseSymmetricMatrix K, M;

@@ -169,14 +169,10 @@ void FrequencySystem::build(const SweepRequest& request, Matrix& K, Matrix& L, M
     loss.push_back(
         lossConstants(reduced.back(), request.lossFactor(static_cast<int>(m)), request.tanDelta));
   }
-  const Matrix zero = K;
-  M = zero;
-  L = zero;
+  M = K;
+  L = K;
   assemble(mesh, input_.materials, reduced, dofs_, INVP_, geometry_, K, M);
-  if (lossy_) {
-    Matrix unusedMass = zero;
-    assemble(mesh, input_.materials, loss, dofs_, INVP_, geometry_, L, unusedMass);
-  }
+  if (lossy_) assembleStiffness(mesh, input_.materials, loss, dofs_, INVP_, geometry_, L);
   driven_ = drivenRows(K, L, M, drivenEquations(mesh, input_.conditions, V_, dofs_, INVP_));
 
   const long long capacity = (storedEntries() + 2) * static_cast<long long>(input_.KENV);
@@ -192,6 +188,8 @@ void FrequencySystem::build(const SweepRequest& request, Matrix& K, Matrix& L, M
   rotated_ = applyBoundaryConditions(full, K, rK_).rotated;
   applyBoundaryConditions(scaled, L, rL_);
   applyBoundaryConditions(scaled, M, rM_);
+  // The conditions may add entries to one part that the others lack; after
+  // the second call K holds the union, which the third gives L as well.
   shareStorage(K, L);
   shareStorage(K, M);
   shareStorage(K, L);
@@ -203,9 +201,8 @@ void FrequencySystem::buildEnvelope(const Adjacency& nodeAdj, const SweepRequest
   std::vector<int> PERM;
   dofOrder(dofs_, nodePerm, PERM, INVP_);
   const std::vector<long long> XENV = envelopeIndex(dofAdjacency(nodeAdj, dofs_), PERM, INVP_);
-  // K, M, the loss part and the assembly's scratch mass, before the sweep's
-  // own complex matrices.
-  checkMemoryFits(8.0 * 4.0 * static_cast<double>(XENV.back()),
+  // K, M and the loss part, before the sweep's own complex matrices.
+  checkMemoryFits(8.0 * 3.0 * static_cast<double>(XENV.back()),
                   "для профилей матриц из " + std::to_string(XENV.back()) + " элементов");
   K_ = zeroEnvelope(XENV);
   build(request, K_, L_, M_);
@@ -215,11 +212,10 @@ void FrequencySystem::buildSparse(const Adjacency& nodeAdj, const SweepRequest& 
   INVP_.resize(dofs_.NEQNS);
   for (int i = 0; i < dofs_.NEQNS; ++i) INVP_[i] = i;
   const Adjacency dofAdj = dofAdjacency(nodeAdj, dofs_);
-  // K, M, the loss part and the assembly's scratch mass with their column
-  // indices, the conditions' column index, then the three value arrays the
-  // sweep keeps.
+  // K, M and the loss part with their column indices, the conditions'
+  // column index, then the three value arrays the sweep keeps.
   const double pattern = static_cast<double>(dofAdj.list.size()) / 2.0 + dofs_.NEQNS;
-  checkMemoryFits(pattern * (4 * 12.0 + 16.0 + 3 * 8.0),
+  checkMemoryFits(pattern * (3 * 12.0 + 16.0 + 3 * 8.0),
                   "для разреженных матриц из " + std::to_string(static_cast<long long>(pattern)) +
                       " элементов");
   SparseSymmetricMatrix K = zeroSparse(dofAdj), L, M;
