@@ -29,12 +29,38 @@ double& entry(SparseSymmetricMatrix& a, int i, int j) {
   return *v;
 }
 
+/// Adds k to K(i, j) and m to M(i, j), j < i. On one sparse pattern the
+/// entry is searched once for both.
+void addPair(EnvelopeMatrix& K, EnvelopeMatrix& M, bool, int i, int j, double k, double m) {
+  K.at(i, j) += k;
+  M.at(i, j) += m;
+}
+
+void addPair(SparseSymmetricMatrix& K, SparseSymmetricMatrix& M, bool samePattern, int i, int j,
+             double k, double m) {
+  double& kij = entry(K, i, j);
+  kij += k;
+  if (samePattern)
+    M.val[&kij - K.val.data()] += m;
+  else
+    entry(M, i, j) += m;
+}
+
+bool onOnePattern(const EnvelopeMatrix&, const EnvelopeMatrix&) {
+  return true;
+}
+
+bool onOnePattern(const SparseSymmetricMatrix& K, const SparseSymmetricMatrix& M) {
+  return K.rowStart == M.rowStart && K.col == M.col;
+}
+
 /// Adds the triangles' stiffness into K and, unless M is null, their mass
 /// into M.
 template <class Matrix>
 void assembleInto(const Mesh& mesh, const std::vector<MaterialInput>& materials,
                   const std::vector<ReducedMaterial>& reduced, const DofNumbering& dofs,
                   const std::vector<int>& INVP, Geometry geometry, Matrix& K, Matrix* M) {
+  const bool samePattern = M && onOnePattern(K, *M);
   ElementMatrices em;
   int eq[18];
   for (int t = 0; t < mesh.NELEM; ++t) {
@@ -56,9 +82,10 @@ void assembleInto(const Mesh& mesh, const std::vector<MaterialInput>& materials,
         if (J == I) {
           K.DIAG[I] += em.K[a][b];
           if (M) M->DIAG[I] += em.M[a][b];
+        } else if (J < I && M) {
+          addPair(K, *M, samePattern, I, J, em.K[a][b], em.M[a][b]);
         } else if (J < I) {
           entry(K, I, J) += em.K[a][b];
-          if (M) entry(*M, I, J) += em.M[a][b];
         }
       }
     }
