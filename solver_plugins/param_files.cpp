@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <fstream>
 
+#include "exchange/line_file.h"
 #include "exchange/number_forms.h"
 #include "platform/caseless_file.h"
-#include "platform/io_error.h"
 
 namespace solver_plugins {
 
@@ -57,12 +57,9 @@ std::optional<std::vector<std::string>> readLines(const fs::path& path, std::siz
 }
 
 void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
-  platform::removeCaseVariants(path);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw platform::IoError(path.filename().string(), "cannot create the file");
-  for (const auto& line : lines) out << line << "\r\n";
-  out.flush();
-  if (!out) throw platform::IoError(path.filename().string(), "cannot write the file");
+  exchange::LineFile file(path.parent_path(), path.filename().string());
+  for (const auto& line : lines) file.writeLine(line);
+  file.close();
 }
 
 bool readEigenSearchParams(const fs::path& folder, EigenSearchParams& p) {
